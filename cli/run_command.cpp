@@ -234,6 +234,11 @@ int runCommand(const std::vector<std::string_view>& args) {
                              seconds > 0 ? static_cast<double>(finished) / seconds : 0.0, failed.load());
                 std::fflush(stderr);
             }
+            // Only the outcome is needed from here on, unless the JSON document
+            // gathers every run: a study of many thousand files must not hold
+            // each file's results until the end.
+            results[i].console = std::string();
+            if (o.jsonFile.empty()) results[i].summary = RunSummary();
         }
     };
     const unsigned threads = std::min<unsigned>(o.jobs, static_cast<unsigned>(total));
