@@ -233,14 +233,14 @@ std::vector<Row> run() {
 bool print(const std::vector<Row>& rows, std::ostream& out) {
     bool all = true;
     char line[512];
-    std::snprintf(line, sizeof line, "%-34s %-38s %14s %14s %10s  %s\n", "case", "quantity", "computed", "theory",
-                  "rel. error", "result");
+    std::snprintf(line, sizeof line, "%-34s %-38s %14s %14s %10s %10s  %s\n", "case", "quantity", "computed",
+                  "theory", "rel. error", "tolerance", "result");
     out << line;
     for (const Row& r : rows) {
         const bool ok = r.pass();
         all = all && ok;
-        std::snprintf(line, sizeof line, "%-34s %-38s %14.7g %14.7g %10.2e  %s\n", r.caseName.c_str(),
-                      r.quantity.c_str(), r.computed, r.theory, r.relativeError(), ok ? "PASS" : "FAIL");
+        std::snprintf(line, sizeof line, "%-34s %-38s %14.7g %14.7g %10.2e %10.1e  %s\n", r.caseName.c_str(),
+                      r.quantity.c_str(), r.computed, r.theory, r.relativeError(), r.tolerance, ok ? "PASS" : "FAIL");
         out << line;
         if (!r.problem.empty()) out << "    " << r.problem << '\n';
     }

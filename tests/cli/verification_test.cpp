@@ -34,6 +34,8 @@ TEST(Verification, AFailingRowFailsTheTable) {
     std::ostringstream out;
     EXPECT_FALSE(kelda::verification::print(rows, out));
     EXPECT_NE(out.str().find("FAIL"), std::string::npos);
+    // The row shows the tolerance it was held to beside its relative error.
+    EXPECT_NE(out.str().find("1.00e-01    1.0e-06  FAIL"), std::string::npos) << out.str();
     rows.pop_back();
     EXPECT_TRUE(kelda::verification::print(rows, out));
 }
