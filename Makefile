@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 EXAMPLE ?= examples/cantilever.kl4d
 EXAMPLE_OUT = $(BUILD_DIR)/example-output
 
-.PHONY: all bootstrap configure build run test clean format fuzz
+.PHONY: all bootstrap configure build run test clean format fuzz tsan
 
 all: build
 
@@ -57,6 +57,19 @@ fuzz: bootstrap
 	    fuzz/corpus-work/$$name "$$corpus" || status=1; \
 	done < $(FUZZ_BUILD_DIR)/fuzz/fuzzers.txt; \
 	exit $$status
+
+# make tsan: the runs that share a process between threads under ThreadSanitizer,
+# in their own build tree: the engine called from two threads at once, twenty
+# runs each, and a batch of 200 files with -j 2 against the same files one at
+# a time (the tool is linked dynamically there, as sanitizer runtimes need).
+TSAN_BUILD_DIR ?= build-tsan
+
+tsan: bootstrap
+	@cmake -S . -B $(TSAN_BUILD_DIR) -G Ninja -DKELDA_SANITIZE=thread >/dev/null
+	@cmake --build $(TSAN_BUILD_DIR) --target engine_entry_test cli_test
+	@TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD_DIR)/tests/engine/engine_entry_test --gtest_brief=1 \
+	  --gtest_filter='RunAnalysis.TwoThreads*'
+	@TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD_DIR)/tests/cli/cli_test --gtest_brief=1 --gtest_filter='Cli.Batch*'
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -75,7 +75,10 @@ TEST(Cli, BatchInParallelMatchesOneAtATime) {
     }
     const Result parallel = kelda("run -q -j 2 -o '" + (dir / "parallel").string() + "'" + all);
     const Result serial = kelda("run -q -j 1 -o '" + (dir / "serial").string() + "'" + all);
-    EXPECT_EQ(parallel.status, serial.status) << parallel.output;
+    // Every example analyses cleanly, so both runs end with status 0 (a
+    // sanitizer report in the tool would end it otherwise).
+    EXPECT_EQ(parallel.status, 0) << parallel.output;
+    EXPECT_EQ(serial.status, 0) << serial.output;
     for (int i = 0; i < 200; ++i) {
         for (const char* ext : {".kl4o", ".kl4p", ".kl4r"}) {
             const std::string name = "wall" + std::to_string(i) + ext;
