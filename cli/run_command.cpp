@@ -213,26 +213,31 @@ int runCommand(const std::vector<std::string_view>& args) {
     const bool progress = !o.quiet && isatty(STDERR_FILENO) != 0;
     const auto start = std::chrono::steady_clock::now();
     std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> done{0};
-    std::atomic<std::size_t> failed{0};
     std::mutex outputMutex;
+    std::size_t done = 0, failed = 0; // under outputMutex, so the progress counts only rise
     const auto worker = [&] {
         for (std::size_t i = next++; i < total; i = next++) {
             results[i] = analyse(o.files[i], o);
-            const std::size_t finished = ++done;
-            if (results[i].outcome != Outcome::Analysed) ++failed;
-            std::lock_guard<std::mutex> lock(outputMutex);
-            if (!o.quiet || results[i].outcome != Outcome::Analysed) std::cerr << results[i].console;
-            if (!results[i].message.empty()) {
-                std::cerr << (progress ? "\r\033[K" : "") << "kelda: " << o.files[i] << ": " << results[i].message
-                          << "\n";
-            }
-            if (progress) {
-                const double seconds =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                std::fprintf(stderr, "\r\033[K%zu/%zu files, %.1f files/s, %zu failed", finished, total,
-                             seconds > 0 ? static_cast<double>(finished) / seconds : 0.0, failed.load());
-                std::fflush(stderr);
+            const bool clean = results[i].outcome == Outcome::Analysed;
+            {
+                std::lock_guard<std::mutex> lock(outputMutex);
+                ++done;
+                // The engine's terminal lines (soil headings, stop codes) of
+                // thousands of files would bury the failures and the progress:
+                // in a batch they are shown for the files that failed, before
+                // the line that names the file.
+                if (!clean) {
+                    ++failed;
+                    if (progress) std::cerr << "\r\033[K";
+                    std::cerr << results[i].console << "kelda: " << o.files[i] << ": " << results[i].message << "\n";
+                }
+                if (progress) {
+                    const double seconds =
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    std::fprintf(stderr, "\r\033[K%zu/%zu files, %.1f files/s, %zu failed", done, total,
+                                 seconds > 0 ? static_cast<double>(done) / seconds : 0.0, failed);
+                    std::fflush(stderr);
+                }
             }
             // Only the outcome is needed from here on, unless the JSON document
             // gathers every run: a study of many thousand files must not hold

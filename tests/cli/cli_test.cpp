@@ -93,13 +93,17 @@ TEST(Cli, BatchReportsEveryFailureAndTheWorstStatus) {
     TempDir dir;
     writeFile(dir / "good.kl4d", kGood);
     writeFile(dir / "bad.kl4d", "CLI test\n3 0 1 0 0 0 0 1 0\n10 1 10 0.001 0\n0 10 1 abc\n0\n0\n0\n");
+    // Generates p-y curves, so the engine writes its soil heading for a terminal.
+    writeFile(dir / "soil.kl4d", readFile(fs::path(KELDA_SOURCE_DIR) / "examples/py-sand-over-rock.kl4d"));
     const Result r = kelda("run -j 2 '" + (dir / "good.kl4d").string() + "' '" + (dir / "bad.kl4d").string() + "' '" +
-                           (dir / "absent.kl4d").string() + "'");
+                           (dir / "absent.kl4d").string() + "' '" + (dir / "soil.kl4d").string() + "'");
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("bad.kl4d: ERROR -- DATA FILE LINE 4"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("absent.kl4d: cannot open the data file"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("3 files: 1 analysed, 1 with errors in the data, 1 not opened"), std::string::npos)
+    EXPECT_NE(r.output.find("4 files: 2 analysed, 1 with errors in the data, 1 not opened"), std::string::npos)
         << r.output;
+    // The engine's terminal lines of a file that analysed cleanly stay out of a batch.
+    EXPECT_EQ(r.output.find("READ SOIL DATA"), std::string::npos) << r.output;
 }
 
 TEST(Cli, TwoFilesWritingTheSameOutputsAreRefused) {
