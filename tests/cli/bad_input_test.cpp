@@ -32,6 +32,17 @@ bool holdsNonFinite(const std::string& text) {
     return std::regex_search(std::regex_replace(text, quoted, "FOUND ''"), nonFinite);
 }
 
+// Each broken file is analysed with at most 64 MB of address space (the
+// largest problem the program writes needs under 16 MB) and 30 s, so a count
+// from the file that made memory grow, or a loop that never ends, fails the
+// test instead of passing unseen. Sanitizer runtimes reserve terabytes of
+// address space: there only the time is bounded.
+#if KELDA_SANITIZED
+const std::string kBounded = "exec timeout 30 ";
+#else
+const std::string kBounded = "ulimit -v 65536; exec timeout 30 ";
+#endif
+
 struct BadCase {
     std::string file;
     int status = 0;
@@ -55,7 +66,7 @@ TEST(BadInput, EveryFileOfTheCorpusGivesItsMessage) {
     TempDir out;
     for (const BadCase& c : cases) {
         const fs::path data = fs::path(KELDA_TEST_DATA_DIR) / "bad" / c.file;
-        const Result r = kelda("run -q -o '" + out.path().string() + "' '" + data.string() + "'");
+        const Result r = kelda("run -q -o '" + out.path().string() + "' '" + data.string() + "'", kBounded);
         EXPECT_EQ(r.status, c.status) << c.file << "\n" << r.output;
         const std::string stem = fs::path(c.file).stem().string();
         const std::string report = readFile(out / (stem + ".kl4o"));
@@ -71,7 +82,7 @@ TEST(BadInput, InputsMadeAtRunTime) {
     TempDir dir;
     // A title line of a megabyte, then a control line as long.
     writeFile(dir / "long-line.kl4d", std::string(1 << 20, 'x') + "\n" + std::string(1 << 20, '7') + "\n");
-    Result r = kelda("run -q '" + (dir / "long-line.kl4d").string() + "'");
+    Result r = kelda("run -q '" + (dir / "long-line.kl4d").string() + "'", kBounded);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(readFile(dir / "long-line.kl4o").find("THE INTEGER FOR THE UNIT SYSTEM IS OUT OF RANGE"), std::string::npos);
 
@@ -79,7 +90,7 @@ TEST(BadInput, InputsMadeAtRunTime) {
     std::string garbage(4096, '\0');
     for (char& c : garbage) c = static_cast<char>(random() & 0xff);
     writeFile(dir / "garbage.kl4d", garbage);
-    r = kelda("run -q '" + (dir / "garbage.kl4d").string() + "'");
+    r = kelda("run -q '" + (dir / "garbage.kl4d").string() + "'", kBounded);
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(readFile(dir / "garbage.kl4o").find("END OF ANALYSIS"), std::string::npos);
 

@@ -15,9 +15,10 @@ struct ToolResult {
     std::string output; // standard output and standard error together
 };
 
-inline ToolResult kelda(const std::string& arguments) {
+// `shellPrefix` runs before the tool in the same shell, e.g. "ulimit -v 65536; ".
+inline ToolResult kelda(const std::string& arguments, const std::string& shellPrefix = "") {
     ToolResult r;
-    const std::string command = std::string("'") + KELDA_CLI + "' " + arguments + " 2>&1";
+    const std::string command = shellPrefix + "'" + KELDA_CLI + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     char buffer[4096];
