@@ -150,7 +150,8 @@ FileResult TProgramData::ConvertStagedFormat30(const std::function<void(int)>& p
     return result;
 }
 
-FileResult TProgramData::Open(const std::string& fileName, DataFormat format) {
+FileResult TProgramData::Open(const std::string& fileName, DataFormat format,
+                                const std::function<void(int)>& progress) {
     FileResult result = ReadDataFile(fileName, format);
     if (StageCount > 1) {
         CurrentStage = 1;
@@ -158,7 +159,7 @@ FileResult TProgramData::Open(const std::string& fileName, DataFormat format) {
         keepFirst(result, SplitIntoStageFiles(FileName));
         // The stages of an old staged file are brought to the current format
         // when it was read as format 3.0.
-        if (format == DataFormat::Format30) keepFirst(result, ConvertStagedFormat30());
+        if (format == DataFormat::Format30) keepFirst(result, ConvertStagedFormat30(progress));
     }
     return result;
 }

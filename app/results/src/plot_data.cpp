@@ -138,3 +138,20 @@ bool readPlotData(std::istream& in, PlotData& data, std::string& error) {
 }
 
 } // namespace kelda::results
+
+namespace kelda::results {
+
+GraphAvailability AvailableGraphs(const PlotData& data) {
+    GraphAvailability available;
+    if (data.sets.empty()) return available;
+    for (const PyCurve& curve : data.sets.back().curves)
+        if (curve.y.size() > 1) available.pyCurves = true;
+    for (const PlotSet& set : data.sets) {
+        if (set.rows.size() > 1)
+            available.deflection = available.moment = available.shear = available.reaction = true;
+        if (set.pressure.size() > 1) available.pressure = true;
+    }
+    return available;
+}
+
+} // namespace kelda::results

@@ -152,9 +152,11 @@ public:
 
     // Opening by name: ReadDataFile; for a staged project the file is split
     // into stage files and, when it was read as format 3.0, each stage is
-    // converted to format 2013. A read error is returned, but the opening
-    // goes on as for a good file, as the main window does.
-    FileResult Open(const std::string& fileName, DataFormat format);
+    // converted to format 2013. A read error is returned with the project
+    // holding what was read (the main window then keeps the project it had
+    // and discards this one). `progress` is told
+    // each stage number while an old staged file is converted.
+    FileResult Open(const std::string& fileName, DataFormat format, const std::function<void(int)>& progress = {});
     // File Save: a single-stage project is written with WriteDataFile; a
     // staged one writes the current stage's block and assembles the data
     // file from the stage files.

@@ -45,3 +45,20 @@ struct PlotData {
 bool readPlotData(std::istream& in, PlotData& data, std::string& error);
 
 } // namespace kelda::results
+
+namespace kelda::results {
+
+// The graphs that a plot file read in full can show: each needs at least one
+// curve of more than one point (the p-y curves of the last set, the results
+// of any set, the earth-pressure points of any set).
+struct GraphAvailability {
+    bool pyCurves = false;
+    bool deflection = false;
+    bool moment = false;
+    bool shear = false;
+    bool reaction = false;
+    bool pressure = false;
+};
+GraphAvailability AvailableGraphs(const PlotData& data);
+
+} // namespace kelda::results
