@@ -1,5 +1,5 @@
 # Two entry points for a fresh machine:
-#   make run   install what is missing, build, analyse the bundled example
+#   make run   install what is missing, build the program, open the bundled example
 #   make test  install what is missing, build, run every test
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
@@ -19,11 +19,20 @@ configure: bootstrap
 build: configure
 	@cmake --build $(BUILD_DIR)
 
-run: build
+# make run starts the desktop program on a copy of the example when there is a
+# display; without one it says so and analyses the example with kelda.
+run: configure
+	@cmake --build $(BUILD_DIR) --target Kelda2013 Kelda2013_DLL kelda
 	@mkdir -p $(EXAMPLE_OUT)
-	@$(BUILD_DIR)/cli/kelda run $(EXAMPLE) -o $(EXAMPLE_OUT); \
+	@base=$$(basename $(EXAMPLE) .kl4d); \
+	if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+	  cp $(EXAMPLE) $(EXAMPLE_OUT)/$$base.kl4d; \
+	  echo "Kelda2013 $(EXAMPLE_OUT)/$$base.kl4d"; \
+	  exec $(BUILD_DIR)/app/Kelda2013 $(EXAMPLE_OUT)/$$base.kl4d; \
+	fi; \
+	echo "No display for Kelda2013 (DISPLAY is not set): analysing $(EXAMPLE) with kelda instead."; \
+	$(BUILD_DIR)/cli/kelda run $(EXAMPLE) -o $(EXAMPLE_OUT); \
 	  status=$$?; \
-	  base=$$(basename $(EXAMPLE) .kl4d); \
 	  echo "Report: $(EXAMPLE_OUT)/$$base.kl4o"; \
 	  echo "Plot data: $(EXAMPLE_OUT)/$$base.kl4p   Iteration log: $(EXAMPLE_OUT)/$$base.kl4r"; \
 	  exit $$status
@@ -43,7 +52,7 @@ FUZZ_INSTRUMENT = -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-po
   -fsanitize-coverage-ignorelist=$(CURDIR)/fuzz/coverage-ignorelist.txt
 
 fuzz: bootstrap
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DKELDA_BUILD_FUZZ=ON -DKELDA_BUILD_TESTS=OFF \
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DKELDA_BUILD_FUZZ=ON -DKELDA_BUILD_TESTS=OFF -DKELDA_BUILD_APP=OFF \
 	  "-DCMAKE_C_FLAGS=$(FUZZ_INSTRUMENT)" "-DCMAKE_CXX_FLAGS=$(FUZZ_INSTRUMENT)" >/dev/null
 	@cmake --build $(FUZZ_BUILD_DIR) --target kelda_fuzzers
 	@mkdir -p $(FUZZ_BUILD_DIR)/artifacts
@@ -65,7 +74,7 @@ fuzz: bootstrap
 TSAN_BUILD_DIR ?= build-tsan
 
 tsan: bootstrap
-	@cmake -S . -B $(TSAN_BUILD_DIR) -G Ninja -DKELDA_SANITIZE=thread >/dev/null
+	@cmake -S . -B $(TSAN_BUILD_DIR) -G Ninja -DKELDA_SANITIZE=thread -DKELDA_BUILD_APP=OFF >/dev/null
 	@cmake --build $(TSAN_BUILD_DIR) --target engine_entry_test cli_test
 	@TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD_DIR)/tests/engine/engine_entry_test --gtest_brief=1 \
 	  --gtest_filter='RunAnalysis.TwoThreads*'

@@ -24,7 +24,9 @@ std::string DisplayName(const std::string& fileName) {
     return name;
 }
 
-std::string WindowTitle(const std::string& fileName) { return std::string(kWindowTitlePrefix) + DisplayName(fileName); }
+std::string WindowTitle(const std::string& fileName) {
+    return std::string(kWindowTitlePrefix) + DisplayName(fileName);
+}
 
 bool SaveNeedsName(const std::string& fileName) {
     return fileName == kNewFileName || extensionOf(fileName) == ".kld";

@@ -29,9 +29,12 @@ std::vector<std::string> RecentFiles::entries() const {
     return shown;
 }
 
-int RecentFiles::count() const { return static_cast<int>(entries().size()); }
+int RecentFiles::count() const {
+    return static_cast<int>(entries().size());
+}
 
-std::string RecentFiles::menuCaption(int number, const std::string& path, const std::string& currentDirectory) {
+std::string RecentFiles::menuCaption(int number, const std::string& path,
+                                     const std::string& currentDirectory) {
     std::string shown = path;
     if (!currentDirectory.empty()) {
         std::string prefix = currentDirectory;

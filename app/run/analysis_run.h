@@ -1,0 +1,68 @@
+// The analysis run: after the main window has saved the project, the engine
+// library is loaded for this one run, told through its names file which files
+// to use, called once, and released. The outcome is returned with the text the
+// main window shows; nothing here shows a window.
+#pragma once
+
+#include <QString>
+
+namespace kelda::run {
+
+inline const char* const kMsgReinitialize = "Attempt to reinitialize DLL";
+inline const char* const kMsgInitializeFailed = "Attempt to initialize DLL failed";
+inline const char* const kMsgNotConsistent =
+    "Computations can not be performed. Executable files are not consistent.\rYou may need to reinstall the program.";
+inline const char* const kMsgCompleted =
+    "Computations are completed. Please, check output file for results or error messages.";
+
+// The engine reads its names file under exactly this name from the current
+// directory.
+inline const char* const kNamesFileName = "NAMES.dat";
+// The bound entry point and the interface number it accepts; any other number
+// is refused with result 1.
+inline const char* const kEntryPointName = "_IKELDA";
+inline constexpr int kInterfaceNumber = 8;
+// The engine takes at most this many bytes of each names-file line as a path.
+inline constexpr int kMaxEnginePathLength = 255;
+
+enum class RunStatus {
+    Completed,       // the engine ran; its report says how the analysis went
+    Refused,         // the engine refused the interface number (result 1)
+    AlreadyRunning,  // a run is in progress in this process
+    LibraryFailed,   // the library is missing, would not load or lacks the entry point
+    NamesFileFailed, // the names file could not be written; the message says why
+};
+
+struct RunOutcome {
+    RunStatus status = RunStatus::Completed;
+    // The text of the information box that reports the outcome.
+    QString message;
+    // For a log: the library path and the system's reason when it failed.
+    QString detail;
+};
+
+// The four files of a run: the data file as an absolute path, and the same
+// path with its extension replaced by ".kl4o", ".kl4p" and ".kl4r".
+struct RunFiles {
+    QString data;
+    QString report;
+    QString plot;
+    QString notes;
+};
+RunFiles RunFilesFor(const QString& dataFile);
+
+// The per-user folder that is the current directory during the call and
+// holds the names file: the program's own folder is read-only once
+// installed. Created by RunEngine when missing.
+QString EngineWorkingFolder();
+
+// Runs the engine on `dataFile` (relative paths are taken from the current
+// directory). Blocks until the engine returns, under the wait cursor. The
+// current directory is the same afterwards as before, whatever the outcome,
+// and no names file is left behind.
+RunOutcome RunEngine(const QString& dataFile);
+
+// Whether a run is in progress in this process.
+bool EngineRunInProgress();
+
+} // namespace kelda::run

@@ -1,0 +1,19 @@
+// Where the analysis engine's shared library is found.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kelda::run {
+
+// The places the engine library is looked for, in order: beside the program
+// (an installed or unpacked program), the build tree's engine folder (the
+// program run where it was built) and the installation's library folder.
+QStringList EngineLibraryCandidates();
+
+// KELDA_ENGINE_LIBRARY when set (a person or a test choosing another engine
+// build); otherwise the first candidate that exists, or the first candidate,
+// so that loading fails as "not found" rather than with a guessed name.
+QString EngineLibraryPath();
+
+} // namespace kelda::run

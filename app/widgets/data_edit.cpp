@@ -1,0 +1,153 @@
+#include "widgets/data_edit.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "widgets/prompter.h"
+
+namespace {
+
+// Set while a field shows its check message and takes the focus back. The
+// message box, and the refocusing itself, take the focus from other fields;
+// their own checks must not run then, or two invalid fields would hand the
+// focus and their messages back and forth without end.
+int s_messageDepth = 0;
+
+class MessageGuard {
+public:
+    MessageGuard() { ++s_messageDepth; }
+    ~MessageGuard() { --s_messageDepth; }
+    MessageGuard(const MessageGuard&) = delete;
+    MessageGuard& operator=(const MessageGuard&) = delete;
+};
+
+} // namespace
+
+TDataEdit::TDataEdit(QWidget* parent, const kelda::data::DataEditDefinition& definition,
+                     char decimalSeparator)
+    : QLineEdit(parent), m_model(definition, decimalSeparator) {
+    m_model.setObserver(&m_observer);
+    QLineEdit::setText(QString::fromStdString(m_model.text()));
+    rememberValue();
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_showingModelText) return;
+        m_model.setText(text.toStdString());
+        rememberValue();
+    });
+}
+
+TDataEdit::~TDataEdit() {
+    m_model.setObserver(nullptr);
+}
+
+void TDataEdit::setEditLabel(QLabel* label) {
+    m_editLabel = label;
+    if (label == nullptr) return;
+    label->setBuddy(this);
+    showLabel(QString::fromStdString(m_model.labelText()), isEnabled());
+}
+
+bool TDataEdit::check() {
+    const kelda::data::CheckResult result = m_model.check();
+    rememberValue();
+    if (result.valid) return true;
+    if (!result.message.empty()) {
+        MessageGuard guard;
+        kelda::app::prompter().information(window(), QString::fromStdString(result.message));
+        if (result.refocus) setFocus(Qt::OtherFocusReason);
+    }
+    return m_model.isValid();
+}
+
+double TDataEdit::number(bool* ok) const {
+    const kelda::data::EvalResult value = m_model.number();
+    if (ok != nullptr) *ok = value.ok;
+    return value.ok ? value.value : m_lastNumber;
+}
+
+void TDataEdit::setNumber(double value) {
+    m_model.setNumber(value);
+    rememberValue();
+}
+
+void TDataEdit::setUnits(int units) {
+    m_model.setUnits(units);
+}
+void TDataEdit::setCaption(const QString& caption) {
+    m_model.setCaption(caption.toStdString());
+}
+void TDataEdit::setUnitsString(const QString& unitsString) {
+    m_model.setUnitsString(unitsString.toStdString());
+}
+void TDataEdit::setIntegerOnly(bool integerOnly) {
+    m_model.setIntegerOnly(integerOnly);
+}
+void TDataEdit::setMinVal(double value) {
+    m_model.setMinVal(value);
+}
+void TDataEdit::setMaxVal(double value) {
+    m_model.setMaxVal(value);
+}
+void TDataEdit::setHex(bool hex) {
+    m_model.setHex(hex);
+}
+
+void TDataEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter checks the entry in place; it must not also press the
+        // dialog's default button.
+        check();
+        selectAll();
+        event->accept();
+        return;
+    }
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.at(0).unicode() < 128) {
+        const bool wholeTextSelected = hasSelectedText() && selectedText() == text();
+        if (kelda::data::DataEditModel::movesCaretToEndBeforeTyping(typed.at(0).toLatin1(),
+                                                                    wholeTextSelected))
+            end(false);
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TDataEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // Switching to another window or opening a context menu is not leaving
+    // the field; neither is losing the focus to another field's message.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+    if (s_messageDepth > 0 || !isVisible()) return;
+    check();
+}
+
+void TDataEdit::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) m_model.setEnabled(isEnabled());
+}
+
+void TDataEdit::showModelText(const QString& text) {
+    if (text == QLineEdit::text()) return;
+    m_showingModelText = true;
+    QLineEdit::setText(text);
+    m_showingModelText = false;
+}
+
+void TDataEdit::showLabel(const QString& label, bool enabled) {
+    if (m_editLabel.isNull()) return;
+    m_editLabel->setText(label);
+    m_editLabel->setEnabled(enabled);
+}
+
+void TDataEdit::rememberValue() {
+    if (const kelda::data::EvalResult value = m_model.number(); value.ok) m_lastNumber = value.value;
+}
+
+void TDataEdit::ModelObserver::textChanged(const std::string& text) {
+    m_edit->showModelText(QString::fromStdString(text));
+    m_edit->rememberValue();
+}
+
+void TDataEdit::ModelObserver::labelChanged(const std::string& label, bool enabled) {
+    m_edit->showLabel(QString::fromStdString(label), enabled);
+}

@@ -1,0 +1,12 @@
+# The real executable on a real X server (Xvfb, xdotool).
+find_program(KELDA_XVFB_RUN xvfb-run)
+find_program(KELDA_XDOTOOL xdotool)
+if(KELDA_XVFB_RUN AND KELDA_XDOTOOL)
+  add_test(NAME Kelda2013EndToEndOnX
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run_analysis_on_x.sh $<TARGET_FILE:Kelda2013>
+            ${PROJECT_SOURCE_DIR}/examples/cantilever.kl4d)
+  set_tests_properties(Kelda2013EndToEndOnX PROPERTIES
+    ENVIRONMENT "KELDA_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/screenshots" TIMEOUT 120)
+else()
+  message(WARNING "xvfb-run or xdotool missing: the end-to-end test of Kelda2013 is not built (scripts/bootstrap installs them)")
+endif()

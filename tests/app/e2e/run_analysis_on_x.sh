@@ -1,0 +1,91 @@
+#!/bin/sh
+# The real program on a real X server: Xvfb starts Kelda2013 on a copy of an
+# example, xdotool finds the main window by its title and runs the analysis
+# through the keyboard (Alt+C opens Computation, R is Run Analysis), answers
+# the completion box with Enter, and the test checks that the report and the
+# plot data were written, that the window is still there, and that Ctrl+Q
+# ends the program. Screenshots of the screen go to KELDA_SCREENSHOT_DIR.
+#
+#   run_analysis_on_x.sh KELDA2013_EXECUTABLE EXAMPLE.kl4d
+set -eu
+
+if [ -z "${KELDA_E2E_IN_XVFB:-}" ]; then
+    KELDA_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+
+exe=$1
+example=$2
+shots=${KELDA_SCREENSHOT_DIR:-}
+work=$(mktemp -d)
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+shot() {
+    if [ -n "$shots" ] && command -v import >/dev/null 2>&1; then
+        mkdir -p "$shots"
+        import -window root "$shots/$1.png" 2>/dev/null || true
+    fi
+}
+# Waits up to 20 s for a visible window whose title is exactly $1; prints its id.
+window() {
+    i=0
+    while [ $i -lt 200 ]; do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+        i=$((i + 1))
+    done
+    return 1
+}
+
+cp "$example" "$work/cantilever.kl4d"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+"$exe" "$work/cantilever.kl4d" >"$work/program.log" 2>&1 &
+pid=$!
+
+main=$(window "KELDA 2013.4.8 - Cantilever.kl4d") || fail "the main window did not appear"
+xdotool windowfocus --sync "$main"
+sleep 0.3
+shot e2e-main-window
+
+xdotool key --clearmodifiers alt+c
+sleep 0.3
+shot e2e-computation-menu
+xdotool key r
+
+box=$(window "KELDA 2013") || fail "no message box after Run Analysis"
+sleep 0.3
+shot e2e-completed-box
+xdotool windowfocus --sync "$box"
+xdotool key Return
+sleep 0.5
+
+[ -s "$work/cantilever.kl4o" ] || fail "no report written"
+[ -s "$work/cantilever.kl4p" ] || fail "no plot data written"
+grep -q "RESULTS -- ITERATION" "$work/cantilever.kl4o" ||
+    fail "the report holds no results"
+kill -0 "$pid" 2>/dev/null || fail "the program ended during the run"
+window "KELDA 2013.4.8 - Cantilever.kl4d" >/dev/null || fail "the main window is gone after the run"
+shot e2e-after-run
+
+xdotool windowfocus --sync "$main"
+xdotool key --clearmodifiers ctrl+q
+i=0
+while kill -0 "$pid" 2>/dev/null && [ $i -lt 100 ]; do
+    sleep 0.1
+    i=$((i + 1))
+done
+kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+wait "$pid" || fail "the program ended with status $?"
+pid=""
+echo "end-to-end run on X: report and plot data written, window kept, program closed"
