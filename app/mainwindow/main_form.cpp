@@ -64,6 +64,8 @@ inline const char* const kTechnicalManualFile = "KELDA 2013 Technical Manual.pdf
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_project(std::make_unique<TProgramData>()) {
     setAcceptDrops(true);
+    // The child windows show the program's icon in their title bars.
+    QApplication::setWindowIcon(ProgramIcon());
     m_mdi = new QMdiArea(this);
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -106,6 +106,16 @@ QPixmap wallEmblem(int size, qreal ratio) {
     return pixmap;
 }
 
+} // namespace
+
+QIcon kelda::app::ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128}) icon.addPixmap(wallEmblem(size, 1.0));
+    return icon;
+}
+
+namespace {
+
 QLabel* boldLabel(const QString& text, qreal scale) {
     auto* label = new QLabel(text);
     QFont font = label->font();

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QIcon>
 #include <QList>
 #include <QNetworkInterface>
 #include <QString>
@@ -30,6 +31,10 @@ QString ComputerAddress(const QList<QNetworkInterface>& interfaces);
 QString ComputerAddress();
 // "IP address: " and the address, or "IP address: none (offline)".
 QString AddressText(const QString& address);
+
+// The program's icon (window icons, the About box): a sheet-pile wall holding
+// back its backfill above an excavation.
+QIcon ProgramIcon();
 
 } // namespace kelda::app
 

@@ -421,12 +421,22 @@ private slots:
     }
 
     void screenshots() {
-        const QString path = copyExample(*m_dir, QStringLiteral("cantilever.kl4d"));
+        // The picture of the program: a wall with generated soil, analysed, its
+        // stiffness and soil layers open.
+        const QString path = copyExample(*m_dir, QStringLiteral("cantilever-sand-over-clay.kl4d"));
         QVERIFY(m_form->openByName(path, kelda::data::DataFormat::Format2013));
+        m_form->runAnalysis();
         m_form->resize(1100, 720);
         m_form->show();
         m_form->action(CommandId::DataWallProperties)->trigger();
         m_form->action(CommandId::DataSoil)->trigger();
+        auto& soil = m_form->project().Tables().newSoil;
+        m_form->tableWindows().edit(*soil.asTable(2, 0));
+        const QList<QMdiSubWindow*> windows = m_form->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(windows.size(), 3);
+        windows[0]->move(8, 8);
+        windows[1]->move(8, windows[0]->geometry().bottom() + 12);
+        windows[2]->move(windows[1]->geometry().right() + 12, windows[1]->y());
         QTest::qWait(50);
         saveScreenshot(m_form.get(), QStringLiteral("main-window-with-tables"));
         for (const char* text : {"Do you want to save any changes?"}) {
