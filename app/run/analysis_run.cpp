@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -166,6 +167,8 @@ RunOutcome RunEngine(const QString& dataFile) {
                        library.libraryName() + QStringLiteral(": no entry point ") +
                            QLatin1String(kEntryPointName));
 
+    const QFileInfo reportBefore(files.report);
+    const QDateTime writtenBefore = reportBefore.exists() ? reportBefore.lastModified() : QDateTime();
     std::int32_t result = 0;
     {
         const WaitCursorScope waitCursor;
@@ -174,6 +177,10 @@ RunOutcome RunEngine(const QString& dataFile) {
     }
     library.Unload();
     if (result == 1) return failure(RunStatus::Refused, QString::fromLatin1(kMsgNotConsistent));
+    const QFileInfo reportAfter(files.report);
+    if (!reportAfter.isFile() || (writtenBefore.isValid() && reportAfter.lastModified() == writtenBefore))
+        return failure(RunStatus::OutputNotWritten,
+                       QString::fromLatin1(kMsgOutputNotWritten).arg(QDir::toNativeSeparators(files.report)));
     return RunOutcome{RunStatus::Completed, QString::fromLatin1(kMsgCompleted), {}};
 }
 

@@ -12,6 +12,11 @@ inline const char* const kMsgReinitialize = "Attempt to reinitialize DLL";
 inline const char* const kMsgInitializeFailed = "Attempt to initialize DLL failed";
 inline const char* const kMsgNotConsistent =
     "Computations can not be performed. Executable files are not consistent.\rYou may need to reinstall the program.";
+// The engine returns normally when it cannot create its output files: the
+// report is then missing or is the one of an earlier run, and must not be
+// presented as the result of this one.
+inline const char* const kMsgOutputNotWritten =
+    "The analysis could not write its report:\r%1\rCheck that the folder of the data file can be written.";
 inline const char* const kMsgCompleted =
     "Computations are completed. Please, check output file for results or error messages.";
 
@@ -31,6 +36,7 @@ enum class RunStatus {
     AlreadyRunning,  // a run is in progress in this process
     LibraryFailed,   // the library is missing, would not load or lacks the entry point
     NamesFileFailed, // the names file could not be written; the message says why
+    OutputNotWritten, // the engine ran but could not write its report; the message names it
 };
 
 struct RunOutcome {

@@ -52,6 +52,9 @@ keldaTestInsideEngineCall(std::int32_t interfaceNumber) {
     s_inside.waitCursor = QGuiApplication::overrideCursor() != nullptr &&
                           QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
     s_inside.secondRun = RunEngine(QStringLiteral("other.kl4d"));
+    // As the engine does: the report goes where the names file says.
+    QFile report(s_inside.namesFile.value(1));
+    if (report.open(QIODevice::WriteOnly)) report.write(" END OF ANALYSIS\n");
 }
 
 class AnalysisRunTest : public QObject {
@@ -68,6 +71,8 @@ private slots:
     void refusingEngine();
     void duringTheCall();
     void namesFileCannotBeWritten();
+    void reportNotWritten_data();
+    void reportNotWritten();
     void pathTooLongForTheEngine();
     void dynamicLibrary();
     void runFilesReplaceTheExtension_data();
@@ -193,6 +198,36 @@ void AnalysisRunTest::duringTheCall() {
     QVERIFY(s_inside.waitCursor);
     QCOMPARE(s_inside.secondRun.status, RunStatus::AlreadyRunning);
     QCOMPARE(s_inside.secondRun.message, QStringLiteral("Attempt to reinitialize DLL"));
+}
+
+// The engine returns normally when it cannot create its output files; the
+// user must not be told to read a report that is missing or is the one of
+// an earlier run. A folder standing where an output file belongs makes the
+// engine fail to open it, even for root.
+void AnalysisRunTest::reportNotWritten_data() {
+    QTest::addColumn<QString>("blocked");
+    QTest::addColumn<bool>("earlierReport");
+    QTest::newRow("no report") << QStringLiteral(".kl4o") << false;
+    QTest::newRow("an earlier report stays") << QStringLiteral(".kl4p") << true;
+}
+
+void AnalysisRunTest::reportNotWritten() {
+    QFETCH(QString, blocked);
+    QFETCH(bool, earlierReport);
+    const RunFiles files = RunFilesFor(m_dataFile);
+    const QString folder = QFileInfo(m_dataFile).absolutePath() + QStringLiteral("/cantilever wall") + blocked;
+    QVERIFY(QDir().mkpath(folder));
+    if (earlierReport) {
+        QFile old(files.report);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an earlier report\n");
+    }
+    const RunOutcome outcome = RunEngine(m_dataFile);
+    QDir(folder).removeRecursively();
+    QCOMPARE(outcome.status, RunStatus::OutputNotWritten);
+    QCOMPARE(outcome.message, QStringLiteral("The analysis could not write its report:\r%1\rCheck that the folder "
+                                             "of the data file can be written.")
+                                  .arg(files.report));
 }
 
 // A file standing where the working folder should be: nothing can be
