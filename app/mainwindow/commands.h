@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kelda/data/program_data.h"
-#include "kelda/results/plot_data.h"
+#include "kelda/results/plot_loading.h"
 
 namespace kelda::app {
 
@@ -108,7 +108,7 @@ enum class CommandId {
 struct CommandContext {
     const data::TProgramData* project = nullptr;
     bool plotDataLoaded = false;                        // the last load of the plot data file succeeded
-    results::GraphAvailability graphs;                  // what that load can show
+    results::GraphAvailability graphs;                  // what the graphs of that load can show
     std::function<bool(const std::string&)> fileExists; // asked about the project's files
 };
 

@@ -26,7 +26,8 @@ struct ResultRow {
 };
 
 struct PlotSet {
-    int units = 0; // 1 English, 2 SI, 3 other
+    int units = 0;    // 1 English, 2 SI, 3 other; 0 until read
+    int setCount = 0; // the number of result sets its results line gives; 0 until read
     std::vector<PressureRow> pressure;
     std::vector<PyCurve> curves;
     std::vector<ResultRow> rows;
@@ -41,24 +42,9 @@ struct PlotData {
 // belongs, the end of the file) with `error` naming the word's position and
 // what was expected; what was read before stays in `data`. Counts are checked
 // against the words left in the text, so a corrupt count cannot make memory
-// grow beyond the file's size.
+// grow beyond the file's size. The set being read when the file failed is kept
+// with the items it read in full (points, curves, rows); an item cut off
+// half-way is dropped.
 bool readPlotData(std::istream& in, PlotData& data, std::string& error);
-
-} // namespace kelda::results
-
-namespace kelda::results {
-
-// The graphs that a plot file read in full can show: each needs at least one
-// curve of more than one point (the p-y curves of the last set, the results
-// of any set, the earth-pressure points of any set).
-struct GraphAvailability {
-    bool pyCurves = false;
-    bool deflection = false;
-    bool moment = false;
-    bool shear = false;
-    bool reaction = false;
-    bool pressure = false;
-};
-GraphAvailability AvailableGraphs(const PlotData& data);
 
 } // namespace kelda::results

@@ -1,0 +1,139 @@
+// TPlotForm: the window of one graph component. It shows what the component
+// holds through the graph renderer, and keeps only what belongs to one
+// opening of the window: the ranges (and so the zoom), the legend rows of the
+// active curves, the layout of the last paint. Everything the user chooses
+// about the graph itself — curves shown, names, markers, font size, line
+// width, legend, soil column, title — is written to the component, so it
+// outlives the window.
+#pragma once
+
+#include <QPrinter>
+#include <QStringList>
+#include <QWidget>
+#include <vector>
+
+#include "graphs/graph_export.h"
+#include "graphs/graph_renderer.h"
+#include "graphs/plot_menu.h"
+
+class QAction;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+
+namespace kelda::graphs {
+
+class TPlotForm;
+
+// The drawing area below the window's menu bar: paints the graph, reads the
+// mouse out into the title, zooms.
+class TPlotCanvas : public QWidget {
+public:
+    explicit TPlotCanvas(TPlotForm* form);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    TPlotForm* m_form;
+};
+
+class TPlotForm : public QWidget {
+    Q_OBJECT
+public:
+    // The graph must outlive the window (the window manager closes the
+    // window before a load replaces the curves).
+    explicit TPlotForm(kelda::results::TGraphPlot& graph, QWidget* parent = nullptr);
+    ~TPlotForm() override;
+
+    kelda::results::TGraphPlot& graph() const { return m_graph; }
+    const GraphView& view() const { return m_view; }
+    const GraphLayout& graphLayout() const { return m_layout; }
+    TPlotCanvas* canvas() const { return m_canvas; }
+    QListWidget* legend() const { return m_legend; }
+    QMenu* plotMenu() const { return m_plotMenu; }
+    QMenuBar* menuBar() const { return m_menuBar; }
+    QAction* action(PlotItem item) const;
+    // The curve items of the Plot menu, one per active curve.
+    QList<QAction*> curveActions() const;
+    // The index in Lines of the curve of legend row `row`.
+    int curveOfRow(int row) const;
+    // The text of legend row `row` as listed (with " *" when shown).
+    QString legendRowText(int row) const;
+    QPrinter& printer() { return m_printer; }
+    const PageMargins& margins() const { return m_margins; }
+
+    // Applies the drop-down rules of the Plot menu (also run when it opens).
+    void updateMenu();
+
+    // The commands of the Plot menu.
+    void toggleLegend();
+    void toggleSoilLayer();
+    void toggleWallGeometry();
+    void setMarkers(int every);
+    void setFontSize(int sizeFont);
+    void setLineWidth(int widthLine);
+    void editTitle();
+    void editLegend();
+    void editActiveCurves();
+    void print();
+    void pageSetup();
+    void saveToDisk();
+    // Shows or hides curve `curve` of Lines (legend double-click, curve item).
+    void toggleCurve(int curve);
+
+    static inline const char* const kNoMemory = "There is not enough memory to complete this task.";
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class TPlotCanvas;
+
+    void buildMenu();
+    QMenu* choiceMenu(QMenu* parent, const char* caption, const PlotChoice* choices, int count,
+                      int kelda::results::TGraphPlot::*property, void (TPlotForm::*apply)(int));
+    // The legend rows and curve items of the active curves, rebuilt.
+    void rebuildCurves();
+    void refreshLegendTexts();
+    // Font and size of the legend list from LegendFont and SizeFont.
+    void sizeLegend();
+    // Recomputes the rectangles; `resetLegend` puts the legend back in the
+    // plot's bottom-right corner.
+    void layOut(bool resetLegend);
+    void repaintAll();
+    GraphView pictureView(Surface surface) const;
+
+    void paintCanvas(QPaintEvent* event);
+    void canvasPress(QMouseEvent* event);
+    void canvasMove(QMouseEvent* event);
+    void canvasRelease(QMouseEvent* event);
+
+    kelda::results::TGraphPlot& m_graph;
+    GraphView m_view;
+    GraphLayout m_layout;
+    std::vector<int> m_rowCurves; // curve index in Lines of each legend row
+    QStringList m_rowTexts;       // legend texts of the rows, without " *"
+
+    QMenuBar* m_menuBar;
+    QMenu* m_plotMenu;
+    std::vector<QAction*> m_items; // by PlotItem
+    QList<QAction*> m_curveActions;
+    TPlotCanvas* m_canvas;
+    QListWidget* m_legend;
+
+    bool m_zooming = false;
+    QPoint m_anchor, m_corner;
+    bool m_placeLegendOnPaint = true;
+    bool m_draggingLegend = false;
+    QPoint m_grab;
+
+    QPrinter m_printer;
+    PageMargins m_margins;
+};
+
+} // namespace kelda::graphs

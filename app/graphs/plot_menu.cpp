@@ -1,0 +1,44 @@
+#include "graphs/plot_menu.h"
+
+namespace kelda::graphs {
+
+using kelda::results::LineList;
+
+PlotItemState plotItemState(PlotItem item, const kelda::results::TGraphPlot& graph,
+                            const PlotWindowState& window) {
+    PlotItemState state;
+    switch (item) {
+    case PlotItem::Legend:
+        // Offered whenever there are curves to list, so that a legend hidden
+        // before the window was last closed can be brought back.
+        state.visible = window.hasActiveCurves;
+        state.checked = graph.ShowLegend;
+        break;
+    case PlotItem::SoilLayer:
+        state.visible = graph.LineCount(LineList::Layers) > 0;
+        state.checked = graph.ShowLayers;
+        break;
+    case PlotItem::WallGeometry:
+        state.visible = graph.WallLineCount > 0;
+        state.enabled = graph.ShowLayers;
+        state.checked = graph.ShowWall;
+        break;
+    case PlotItem::FontSize:
+    case PlotItem::LineWidth:
+        state.visible = graph.ShowFontWidth;
+        break;
+    case PlotItem::Print:
+    case PlotItem::PageSetup:
+        state.enabled = window.canPrint;
+        break;
+    case PlotItem::Markers:
+    case PlotItem::Caption:
+    case PlotItem::LineName:
+    case PlotItem::ActiveGraphs:
+    case PlotItem::Save:
+        break;
+    }
+    return state;
+}
+
+} // namespace kelda::graphs

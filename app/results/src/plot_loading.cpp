@@ -1,0 +1,345 @@
+#include "kelda/results/plot_loading.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "kelda/data/program_data.h"
+#include "kelda/results/plot_data.h"
+
+namespace kelda::results {
+
+namespace {
+
+using L = LineList;
+
+constexpr int kEnglish = 1;
+constexpr double kInchesPerFoot = 12.0;
+// The plot file gives moments in lb-in and shears in lb in English units; the
+// graphs show in-kips and kips.
+constexpr double kPoundsPerKip = 1000.0;
+// The reader accepts at most this many result sets; a later set's count
+// beyond it (a corrupt file) must not make the graphs grow without bound.
+constexpr int kMaxSets = 1000;
+
+struct Design {
+    const char* caption;
+    const char* curveName;
+    const char* xCaption;
+    const char* xUnits;
+    const char* yCaption;
+    const char* yUnits;
+    bool xOnTop;
+};
+
+void design(TGraphPlot& g, const Design& d) {
+    g.Caption = d.caption;
+    g.CurveName = d.curveName;
+    g.XCaption = d.xCaption;
+    g.XUnits = d.xUnits;
+    g.YCaption = d.yCaption;
+    g.YUnits = d.yUnits;
+    g.XOnTop = d.xOnTop;
+    g.ShowLegend = true;
+}
+
+// Band name and fill pattern of a soil type: the three clays share one
+// pattern, and a type below 1 counts as clay; a type beyond weak rock keeps its "LAYER k" name and no fill.
+struct BandLook {
+    const char* name;
+    int pattern;
+};
+bool bandLook(int type, BandLook& look) {
+    switch (type < 1 ? 1 : type) {
+    case 1:
+    case 2:
+    case 3:
+        look = {" CLAY ", 1};
+        return true;
+    case 4:
+        look = {" SAND ", 7};
+        return true;
+    case 5:
+        look = {" SILT ", 8};
+        return true;
+    case 6:
+        look = {"STRONG ROCK", 9};
+        return true;
+    case 7:
+        look = {"WEAK ROCK", 10};
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The five graphs that hold one curve per result set.
+std::array<TGraphPlot*, 5> resultGraphs(GraphSet& g) {
+    return {&g.pltDef, &g.pltMom, &g.pltShear, &g.pltSoil, &g.pltDMS};
+}
+
+// A curve added for a set that the file announces but has not given yet
+// holds no points: zero points would draw a result that was never computed.
+void setResultCurveCount(GraphSet& g, int count) {
+    const auto resize = [count](TGraphPlot& plot, LineList list) {
+        const int before = plot.LineCount(list);
+        plot.SetLineCount(list, count);
+        for (int k = before; k < count; ++k) plot.Line(list, k).Points.clear();
+    };
+    for (TGraphPlot* plot : resultGraphs(g)) resize(*plot, L::Lines);
+    resize(g.pltDMS, L::Lines2);
+    resize(g.pltDMS, L::Lines3);
+}
+
+// Earth pressure of set k (0-based) as (total, depth) into pltLD's curve k.
+void loadPressure(GraphSet& g, const PlotSet& set, int k) {
+    if (g.pltLD.LineCount(L::Lines) < k + 1) g.pltLD.SetLineCount(L::Lines, k + 1);
+    const double depthScale = set.units == kEnglish ? kInchesPerFoot : 1.0;
+    std::vector<TFloatPoint> points;
+    points.reserve(set.pressure.size());
+    for (const PressureRow& r : set.pressure) points.push_back({r.total, r.depth / depthScale});
+    g.pltLD.Line(L::Lines, k).Points = std::move(points);
+}
+
+// Set 1's three pressure components; the depth follows the project's units.
+void loadCombined(GraphSet& g, const PlotSet& set, int projectUnits) {
+    g.PltCombine.SetLineCount(L::Lines, 3);
+    const double depthScale = projectUnits == kEnglish ? kInchesPerFoot : 1.0;
+    std::vector<TFloatPoint> total, soils, surcharge;
+    for (const PressureRow& r : set.pressure) {
+        const double depth = r.depth / depthScale;
+        total.push_back({r.total, depth});
+        soils.push_back({r.fromSoils, depth});
+        surcharge.push_back({r.fromSurcharge, depth});
+    }
+    g.PltCombine.Line(L::Lines, 0).Points = std::move(total);
+    g.PltCombine.Line(L::Lines, 1).Points = std::move(soils);
+    g.PltCombine.Line(L::Lines, 2).Points = std::move(surcharge);
+    g.PltCombine.Line(L::Lines, 0).Name = "Total Earth Pressure";
+    g.PltCombine.Line(L::Lines, 1).Name = "from Soils ";
+    g.PltCombine.Line(L::Lines, 2).Name = "from Surcharge Loads";
+}
+
+// The p-y curves of a set replace those of the previous one; each curve's
+// Value is its depth, which names it in the legend.
+void loadPyCurves(GraphSet& g, const PlotSet& set) {
+    g.pltPY.SetLineCount(L::Lines, 0);
+    g.pltPY.SetLineCount(L::Lines, static_cast<int>(set.curves.size()));
+    for (std::size_t i = 0; i < set.curves.size(); ++i) {
+        const PyCurve& c = set.curves[i];
+        TLine& line = g.pltPY.Line(L::Lines, static_cast<int>(i));
+        line.Value = c.depth;
+        std::vector<TFloatPoint> points;
+        points.reserve(c.y.size());
+        for (std::size_t j = 0; j < c.y.size() && j < c.p.size(); ++j) points.push_back({c.y[j], c.p[j]});
+        line.Points = std::move(points);
+    }
+}
+
+// Result rows of set k (0-based) into curve k of the result graphs.
+void loadResults(GraphSet& g, const PlotSet& set, int k) {
+    const bool english = set.units == kEnglish;
+    const double depthScale = english ? kInchesPerFoot : 1.0;
+    const double forceScale = english ? kPoundsPerKip : 1.0;
+    std::vector<TFloatPoint> def, mom, shear, reaction;
+    for (const ResultRow& r : set.rows) {
+        const double depth = r.depth / depthScale;
+        def.push_back({r.deflection, depth});
+        mom.push_back({r.moment / forceScale, depth});
+        shear.push_back({r.shear / forceScale, depth});
+        reaction.push_back({r.reaction, depth});
+    }
+    g.pltDMS.Line(L::Lines, k).Points = def;
+    g.pltDMS.Line(L::Lines2, k).Points = mom;
+    g.pltDMS.Line(L::Lines3, k).Points = shear;
+    g.pltDef.Line(L::Lines, k).Points = std::move(def);
+    g.pltMom.Line(L::Lines, k).Points = std::move(mom);
+    g.pltShear.Line(L::Lines, k).Points = std::move(shear);
+    g.pltSoil.Line(L::Lines, k).Points = std::move(reaction);
+}
+
+// The soil column of the three-panel view: one band per soil layer row, then
+// the wall from the top to its tip and down to the excavation level. Each band
+// has one point: x its fill pattern, y the depth of its bottom.
+void loadSoilBands(TGraphPlot& dms, const ProjectForGraphs& project) {
+    const int rows = static_cast<int>(project.soil.size());
+    dms.SetLineCount(L::Layers, rows + 2);
+    dms.SetPointCount(L::Layers, 1);
+    for (int i = 0; i < rows; ++i) {
+        const SoilBand& row = project.soil[static_cast<std::size_t>(i)];
+        TLine& band = dms.Line(L::Layers, i);
+        band.Name = "LAYER " + std::to_string(i + 1);
+        BandLook look{};
+        int pattern = 0;
+        if (bandLook(row.type, look)) {
+            band.Name = look.name;
+            pattern = look.pattern;
+        }
+        band.Points[0] = {static_cast<double>(pattern), row.bottom};
+    }
+    TLine& tip = dms.Line(L::Layers, rows);
+    tip.Name = "PILE";
+    tip.Points[0] = {0.0, project.wallTip};
+    TLine& excavation = dms.Line(L::Layers, rows + 1);
+    excavation.Name = "PILE";
+    excavation.Points[0] = {0.0, project.freeHeight};
+    dms.WallLineCount = rows;
+}
+
+// Sets named after their stage, or the short- and long-term analyses.
+void nameSets(GraphSet& g, int setsRead, bool longTerm) {
+    for (TGraphPlot* plot : {&g.pltDef, &g.pltMom, &g.pltShear, &g.pltSoil, &g.pltDMS}) {
+        const int named = std::min(setsRead, plot->LineCount(L::Lines));
+        for (int k = 0; k < named; ++k) plot->Line(L::Lines, k).Name = "Stage: " + std::to_string(k + 1);
+        if (longTerm && named >= 2) {
+            plot->Line(L::Lines, 0).Name = "Short-Term";
+            plot->Line(L::Lines, 1).Name = "Long-Term";
+        }
+    }
+}
+
+// Every curve of a list is drawn to the same number of points: shorter ones
+// are extended by copies of their own last point. A curve without any point
+// (a set without earth pressure) has nothing to repeat and stays empty.
+void equalLengths(TGraphPlot& plot, LineList list) {
+    std::size_t longest = 0;
+    for (const auto& line : plot.List(list)) longest = std::max(longest, line->Points.size());
+    for (const auto& line : plot.List(list))
+        if (!line->Points.empty()) line->Points.resize(longest, line->Points.back());
+}
+
+void captionsByUnits(GraphSet& g, int units) {
+    const bool english = units == kEnglish;
+    for (TGraphPlot* plot : {&g.pltDef, &g.pltMom, &g.pltShear, &g.pltSoil, &g.pltLD})
+        plot->YCaption = english ? "Depth (ft)" : "Depth (m)";
+    g.pltMom.XCaption = english ? "Bending Moment (in-kips)" : "Bending Moment (m-kN)";
+    g.pltShear.XCaption = english ? "Shear (kips)" : "Shear (kN)";
+    g.pltDMS.XCaption = g.pltDef.XCaption;
+    g.pltDMS.YCaption = g.pltDef.YCaption;
+    g.pltDMS.XUnits = g.pltDef.XUnits;
+    g.pltDMS.XCaption2 = g.pltMom.XCaption;
+    g.pltDMS.YCaption2 = g.pltMom.YCaption;
+    g.pltDMS.XUnits2 = g.pltMom.XUnits;
+    g.pltDMS.XCaption3 = g.pltShear.XCaption;
+    g.pltDMS.YCaption3 = g.pltShear.YCaption;
+    g.pltDMS.XUnits3 = g.pltShear.XUnits;
+}
+
+// Fills the graphs from what the reader took from the file, set by set in
+// file order. `complete` tells that the file was read to its end; a file cut
+// short leaves the graphs as far as they were filled.
+void fillGraphs(GraphSet& g, const PlotData& data, const ProjectForGraphs& project, bool complete) {
+    if (data.sets.empty()) return;
+    const PlotSet& first = data.sets.front();
+    const int projectUnits = project.units != 0 ? project.units : first.units;
+    loadPressure(g, first, 0);
+    loadCombined(g, first, projectUnits);
+    loadPyCurves(g, first);
+
+    const int sets = std::clamp(first.setCount, 0, kMaxSets);
+    setResultCurveCount(g, sets);
+    if (sets > 0) loadResults(g, first, 0);
+    g.pltDMS.ShowThree = true;
+    if (g.pltDMS.LineCount(L::Lines) > 0 && g.pltDMS.PointCount(L::Lines) > 0)
+        loadSoilBands(g.pltDMS, project);
+
+    int units = first.units;
+    const int setsRead = std::min(static_cast<int>(data.sets.size()), sets);
+    for (int k = 1; k < setsRead; ++k) {
+        const PlotSet& set = data.sets[static_cast<std::size_t>(k)];
+        loadPressure(g, set, k);
+        loadPyCurves(g, set);
+        const int grown = std::min(set.setCount, kMaxSets);
+        if (grown > g.pltDef.LineCount(L::Lines)) setResultCurveCount(g, grown);
+        loadResults(g, set, k);
+        if (set.units != 0) units = set.units;
+    }
+    if (setsRead > 1) nameSets(g, setsRead, project.longTerm);
+    if (!complete) return;
+
+    equalLengths(g.pltPY, L::Lines);
+    equalLengths(g.pltLD, L::Lines);
+    for (TGraphPlot* plot : resultGraphs(g)) equalLengths(*plot, L::Lines);
+    equalLengths(g.pltDMS, L::Lines2);
+    equalLengths(g.pltDMS, L::Lines3);
+    captionsByUnits(g, units);
+    for (TGraphPlot* plot : g.all()) plot->SetUnits(units);
+}
+
+// The largest point count among the curves of a graph's first list.
+int longestCurve(const TGraphPlot& plot) {
+    int longest = 0;
+    for (const auto& line : plot.List(L::Lines))
+        longest = std::max(longest, static_cast<int>(line->Points.size()));
+    return longest;
+}
+
+bool usable(const TGraphPlot& plot) {
+    return plot.LineCount(L::Lines) > 0 && longestCurve(plot) > 1;
+}
+
+} // namespace
+
+ProjectForGraphs ProjectForGraphsOf(const data::TProgramData& project) {
+    ProjectForGraphs p;
+    p.units = project.Units;
+    p.longTerm = project.LongTerm;
+    const data::GridTable& soil = project.Tables().newSoil;
+    for (int r = 0; r < soil.rowCount(); ++r) p.soil.push_back({soil.asInteger(0, r), soil.asFloat(1, r)});
+    const double depthScale = project.Units == kEnglish ? kInchesPerFoot : 1.0;
+    p.wallTip = project.Increments * project.IncrementLength / depthScale;
+    p.freeHeight = project.FreeHeight / depthScale;
+    return p;
+}
+
+GraphSet::GraphSet() {
+    design(pltPY, {"p-y Curves", "Depth", "y", "L", "p", "F/L", false});
+    design(pltDef, {"Deflection vs Depth", "Load #", "Deflection", "L", "Depth", "", true});
+    design(pltMom, {"Moment Depth", "Load #", "Bending Moment", "", "Depth", "", true});
+    design(pltShear, {"Shear vs Depth", "Load #", "Shear", "", "Depth", "", true});
+    design(pltSoil, {"Soil Reaction vs Depth", "Load #", "Reaction", "F", "Depth", "", true});
+    design(pltDMS, {"Deflection, Moment, Shear vs Depth", "Curve #", "Deflection", "L", "Depth", "", true});
+    design(pltLD, {"Load vs Top Deflection", "Curve #", "Distributed load", "F/L", "Depth", "", true});
+    design(PltCombine, {"", "Curve #", "", "F/L", "Depth", "L2", true});
+}
+
+std::array<TGraphPlot*, 8> GraphSet::all() {
+    return {&pltPY, &pltDef, &pltMom, &pltShear, &pltSoil, &pltDMS, &pltLD, &PltCombine};
+}
+
+void GraphSet::clearCurves() {
+    for (TGraphPlot* plot : all()) plot->Clear();
+}
+
+bool LoadPlotData(const std::string& file, GraphSet& graphs, const ProjectForGraphs& project,
+                  std::string* error) {
+    graphs.clearCurves();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open the plot file " + file;
+        return false;
+    }
+    return LoadPlotData(in, graphs, project, error);
+}
+
+bool LoadPlotData(std::istream& in, GraphSet& graphs, const ProjectForGraphs& project, std::string* error) {
+    graphs.clearCurves();
+    PlotData data;
+    std::string message;
+    const bool complete = readPlotData(in, data, message);
+    fillGraphs(graphs, data, project, complete);
+    if (error) *error = complete ? std::string() : message;
+    return complete;
+}
+
+GraphAvailability AvailableGraphs(const GraphSet& graphs) {
+    GraphAvailability a;
+    a.pyCurves = usable(graphs.pltPY);
+    a.deflection = usable(graphs.pltDef);
+    a.moment = usable(graphs.pltMom);
+    a.shear = usable(graphs.pltShear);
+    a.reaction = usable(graphs.pltSoil);
+    a.pressure = usable(graphs.pltLD);
+    return a;
+}
+
+} // namespace kelda::results
