@@ -23,11 +23,15 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <filesystem>
-#include <fstream>
 
+#include "charts/table_chart_form.h"
+#include "dialogs/input_dialogs.h"
+#include "graphs/graph_windows.h"
 #include "kelda/data/file_names.h"
 #include "mainwindow/toolbar_icons.h"
+#include "profile/side_view.h"
 #include "run/analysis_run.h"
+#include "stages/stage_dialog.h"
 #include "tables/table_windows.h"
 #include "widgets/about_box.h"
 #include "widgets/prompter.h"
@@ -71,6 +75,25 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_project(std::make
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
     m_tableWindows = new tables::TableWindows(m_mdi, this);
+    dialogs::DialogHost dialogHost;
+    dialogHost.project = [this]() -> TProgramData& { return *m_project; };
+    dialogHost.tableWindows = m_tableWindows;
+    dialogHost.textEditor = [this] { return m_settings.wordProcessor; };
+    dialogHost.setTextEditor = [this](const QString& path) {
+        m_settings.wordProcessor = path;
+        m_settings.write();
+    };
+    m_inputDialogs = new dialogs::InputDialogs(m_mdi, std::move(dialogHost), this);
+    m_graphWindows = new graphs::GraphWindows(m_mdi, this);
+    // A graph window lists the curves of its component: it closes before a
+    // load or a new project replaces them.
+    connect(this, &TMainForm::graphsAboutToBeReplaced, m_graphWindows, &graphs::GraphWindows::closeAll);
+    m_tableWindows->setFormFactory([this](data::GridTable& table) {
+        tables::TTableForm* form = charts::MakeTableForm(table);
+        if (auto* chart = qobject_cast<charts::TTableChartForm*>(form))
+            chart->setTextEditorPath(m_settings.wordProcessor);
+        return form;
+    });
 
     m_statusLabel = new QLabel(this);
     statusBar()->addWidget(m_statusLabel, 1);
@@ -205,7 +228,7 @@ CommandContext TMainForm::context() const {
     CommandContext c;
     c.project = m_project.get();
     c.plotDataLoaded = m_plotDataLoaded;
-    c.graphs = m_graphs;
+    c.graphs = results::AvailableGraphs(m_graphSet);
     c.fileExists = fileExists;
     return c;
 }
@@ -358,10 +381,11 @@ void TMainForm::refreshToolBar() {
 // ---------------------------------------------------------------- project
 
 bool TMainForm::commitActiveChild() {
-    return m_tableWindows->commitActive();
+    return m_tableWindows->commitActive() && m_inputDialogs->commitActive();
 }
 
 void TMainForm::closeChildWindows() {
+    m_inputDialogs->closeAll();
     m_tableWindows->closeAll();
     m_mdi->closeAllSubWindows();
 }
@@ -370,8 +394,8 @@ void TMainForm::replaceProject(std::unique_ptr<TProgramData> project) {
     closeChildWindows();
     m_project = std::move(project);
     m_plotDataLoaded = false;
-    m_plotData = {};
-    m_graphs = {};
+    emit graphsAboutToBeReplaced();
+    m_graphSet.clearCurves();
 }
 
 bool TMainForm::savePrompt() {
@@ -504,15 +528,11 @@ bool TMainForm::fileSaveAs() {
 }
 
 bool TMainForm::loadPlotData(const QString& path, bool showErrors) {
-    m_plotData = {};
-    m_graphs = {};
-    std::ifstream in(s(path), std::ios::binary);
-    std::string error;
-    const bool ok = in && results::readPlotData(in, m_plotData, error);
-    if (ok)
-        m_graphs = results::AvailableGraphs(m_plotData);
-    else if (showErrors)
-        prompter().information(this, QString::fromLatin1(kPlotLoadFailed));
+    emit graphsAboutToBeReplaced();
+    const bool ok = results::LoadPlotData(s(path), m_graphSet, results::ProjectForGraphsOf(*m_project));
+    m_plotDataLoaded = ok;
+    if (!ok && showErrors) prompter().information(this, QString::fromLatin1(kPlotLoadFailed));
+    refreshResultButtons();
     return ok;
 }
 
@@ -541,11 +561,17 @@ void TMainForm::toggleOption(bool TProgramData::*flag, data::GridTable* closeTab
     // its table), so a toggle is a change to be saved.
     m_project->SetModified(true);
     if (!value && closeTable != nullptr) m_tableWindows->close(*closeTable);
+    // An open dialog shows the option's check box.
+    m_inputDialogs->activateOpenDialogs();
 }
 
 void TMainForm::setUnits(int units) {
+    // Entries of the active dialog are held before the values are converted.
+    if (!commitActiveChild()) return;
     m_project->SetUnits(units);
     m_project->SetModified(true);
+    // The open dialogs show the converted values under the new labels.
+    m_inputDialogs->activateOpenDialogs();
 }
 
 void TMainForm::setEarthPressureChoice(int choice) {
@@ -563,8 +589,25 @@ void TMainForm::toggleLongTerm() {
     refreshToolBar();
 }
 
-void TMainForm::openStageDialog(bool /*modal*/) {
-    // The staged-construction dialog comes with the input dialogs.
+// One dialog at a time: modal from the Options menu, non-modal from the
+// toolbar. It is never run with exec(), so that the program's tests drive it
+// like any other window; the modal one blocks the other windows all the same.
+void TMainForm::openStageDialog(bool modal) {
+    if (!commitActiveChild()) return;
+    if (auto* open = findChild<stages::TStageDialog*>(); open != nullptr && open->isVisible()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* dialog = new stages::TStageDialog([this]() -> TProgramData& { return *m_project; }, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    connect(dialog, &stages::TStageDialog::stagesApplied, this, [this] {
+        updateStatus();
+        refreshToolBar();
+    });
+    dialog->show();
+    dialog->activateWindow();
 }
 
 void TMainForm::changeStage(int stage) {
@@ -629,12 +672,60 @@ void TMainForm::showAbout() {
     box.exec();
 }
 
-void TMainForm::showGraph(CommandId /*id*/) {
-    // The graph windows come with the graph components.
+void TMainForm::showGraph(CommandId id) {
+    results::TGraphPlot* graph = nullptr;
+    switch (id) {
+    case CommandId::GraphPY:
+        graph = &m_graphSet.pltPY;
+        break;
+    case CommandId::GraphDeflection:
+        graph = &m_graphSet.pltDef;
+        break;
+    case CommandId::GraphMoment:
+        graph = &m_graphSet.pltMom;
+        break;
+    case CommandId::GraphShear:
+        graph = &m_graphSet.pltShear;
+        break;
+    case CommandId::GraphReaction:
+        graph = &m_graphSet.pltSoil;
+        break;
+    case CommandId::GraphDeflectionMomentShear:
+        graph = &m_graphSet.pltDMS;
+        break;
+    case CommandId::GraphPressure:
+        graph = &m_graphSet.pltLD;
+        break;
+    case CommandId::GraphPressureCombined:
+        graph = &m_graphSet.PltCombine;
+        break;
+    default:
+        return;
+    }
+    m_graphWindows->show(*graph);
 }
 
 void TMainForm::showWallProfile() {
-    // The soil-wall profile view comes with the drawing of the profile.
+    // One profile view at a time: the command brings the open one forward,
+    // drawn afresh from the project as it stands.
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (auto* open = qobject_cast<profile::TDlgSideView*>(sub->widget()); open != nullptr) {
+            sub->raise();
+            m_mdi->setActiveSubWindow(sub);
+            open->activate();
+            return;
+        }
+    }
+    // The view asks for the project at every paint: New and Open replace it.
+    auto* view = new profile::TDlgSideView([this]() -> const TProgramData& { return *m_project; });
+    QMdiSubWindow* sub = m_mdi->addSubWindow(view);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(view->windowTitle());
+    connect(view, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+    connect(sub, &QMdiSubWindow::aboutToActivate, view, &profile::TDlgSideView::activate);
+    sub->show();
+    m_mdi->setActiveSubWindow(sub);
+    view->activate();
 }
 
 void TMainForm::execute(CommandId id) {
@@ -657,13 +748,14 @@ void TMainForm::execute(CommandId id) {
         close();
         break;
 
-    // Dialog commands show the table their dialog edits until the dialogs come.
     case C::DataTitle:
+        m_inputDialogs->open(dialogs::DialogKind::Title);
         break;
     case C::DataWallProperties:
-        openTable(t.pileSect);
+        m_inputDialogs->open(dialogs::DialogKind::WallProperties);
         break;
     case C::DataWallConfiguration:
+        m_inputDialogs->open(dialogs::DialogKind::WallConfiguration);
         break;
     case C::DataSoil:
     case C::DataSoilShortTerm:
@@ -680,10 +772,10 @@ void TMainForm::execute(CommandId id) {
         openTable(t.longDist);
         break;
     case C::DataSurcharge:
-        openTable(t.surchargeTable);
+        m_inputDialogs->open(dialogs::DialogKind::Surcharge);
         break;
     case C::DataConcentratedLoads:
-        openTable(t.boundCond);
+        m_inputDialogs->open(dialogs::DialogKind::ConcentratedLoads);
         break;
     case C::DataBoundary:
         openTable(t.soillayer);
@@ -695,7 +787,7 @@ void TMainForm::execute(CommandId id) {
         openTable(t.pyCurves2);
         break;
     case C::DataSprings:
-        openTable(t.soilStrength);
+        m_inputDialogs->open(dialogs::DialogKind::Springs);
         break;
     case C::DataMomentEI:
         openTable(t.meiCurves2);
@@ -753,7 +845,8 @@ void TMainForm::execute(CommandId id) {
         openStageDialog(false);
         break;
     case C::OptionTextEditor:
-        break; // the Control Options dialog comes with the input dialogs
+        m_inputDialogs->open(dialogs::DialogKind::ControlOptions);
+        break;
 
     case C::Stage1:
     case C::ToolStage1:

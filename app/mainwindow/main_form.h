@@ -15,7 +15,7 @@
 
 #include "kelda/data/program_data.h"
 #include "kelda/data/recent_files.h"
-#include "kelda/results/plot_data.h"
+#include "kelda/results/plot_loading.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/settings.h"
 
@@ -26,8 +26,16 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 
+namespace kelda::graphs {
+class GraphWindows;
+}
+
 namespace kelda::tables {
 class TableWindows;
+}
+
+namespace kelda::dialogs {
+class InputDialogs;
 }
 
 namespace kelda::app {
@@ -48,6 +56,8 @@ public:
     data::TProgramData& project() { return *m_project; }
     QMdiArea* mdiArea() const { return m_mdi; }
     TableWindows& tableWindows() { return *m_tableWindows; }
+    // The input dialogs of the Data and Options menus.
+    dialogs::InputDialogs& inputDialogs() { return *m_inputDialogs; }
 
     // The action of a command (menu item or toolbar button).
     QAction* action(CommandId id) const;
@@ -58,6 +68,9 @@ public:
     void prepareMenu(QMenu* menu);
     CommandContext context() const;
     bool plotDataLoaded() const { return m_plotDataLoaded; }
+    // The eight graph components that the Graphics commands show.
+    results::GraphSet& graphs() { return m_graphSet; }
+    graphs::GraphWindows* graphWindows() const { return m_graphWindows; }
     const data::RecentFiles& recentFiles() const { return m_recent; }
     QString statusText() const;
 
@@ -71,9 +84,16 @@ public:
     void runAnalysis();
     void execute(CommandId id);
 
-    // The plot data file of the project, read after opening (silently) and
-    // after a run (with messages). Returns whether the whole file was read.
+    // The plot data file of the project, read into the graph components after
+    // opening (silently) and after a run (with messages). Returns whether the
+    // whole file was read, which is also what plotDataLoaded() tells from then
+    // on; the result buttons of the toolbar follow.
     bool loadPlotData(const QString& path, bool showErrors);
+
+signals:
+    // Before a load or a new project replaces the curves of the graph
+    // components: a window that shows a graph must let go of its curves.
+    void graphsAboutToBeReplaced();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -122,6 +142,8 @@ private:
     std::unique_ptr<data::TProgramData> m_project;
     QMdiArea* m_mdi = nullptr;
     TableWindows* m_tableWindows = nullptr;
+    dialogs::InputDialogs* m_inputDialogs = nullptr;
+    graphs::GraphWindows* m_graphWindows = nullptr;
     QLabel* m_statusLabel = nullptr;
     QToolBar* m_toolBar = nullptr;
     std::map<CommandId, QAction*> m_actions;
@@ -132,8 +154,7 @@ private:
     ProgramSettings m_settings;
     data::RecentFiles m_recent;
     bool m_plotDataLoaded = false;
-    results::PlotData m_plotData;
-    results::GraphAvailability m_graphs;
+    results::GraphSet m_graphSet;
 };
 
 } // namespace kelda::app

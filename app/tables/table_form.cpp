@@ -378,9 +378,11 @@ TTableForm::TTableForm(kelda::data::GridTable& table, QWidget* parent)
     m_grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     auto* layout = new QVBoxLayout(this);
+    m_layout = layout;
     layout->addWidget(m_grid, 1);
     if (table.hasRowButtons()) {
         auto* buttons = new QHBoxLayout;
+        m_buttonRow = buttons;
         m_addRow = new QPushButton(tr("&Add Row"), this);
         m_insertRow = new QPushButton(tr("&Insert Row"), this);
         m_deleteRow = new QPushButton(tr("&Delete Row"), this);

@@ -18,7 +18,9 @@
 #include "kelda/data/grid_table.h"
 
 class QModelIndex;
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class QPushButton;
 class QTableView;
 
@@ -64,6 +66,12 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
 
+    // For windows that show more than the grid (the curve tables' chart and
+    // file controls): the window's column of parts, the grid first, and the
+    // row of row buttons (nullptr when the row count is fixed).
+    QVBoxLayout* formLayout() const { return m_layout; }
+    QHBoxLayout* rowButtonRow() const { return m_buttonRow; }
+
 private:
     void retitle();
     void sizeColumns();
@@ -83,6 +91,8 @@ private:
     QPushButton* m_addRow = nullptr;
     QPushButton* m_insertRow = nullptr;
     QPushButton* m_deleteRow = nullptr;
+    QVBoxLayout* m_layout = nullptr;
+    QHBoxLayout* m_buttonRow = nullptr;
     QLabel* m_comments = nullptr;
     HelpPicture* m_picture = nullptr;
     bool m_syncing = false;

@@ -30,7 +30,7 @@ TTableForm* TableWindows::edit(kelda::data::GridTable& table) {
         m_area->setActiveSubWindow(sub);
         return open;
     }
-    auto* form = new TTableForm(table);
+    TTableForm* form = m_factory ? m_factory(table) : new TTableForm(table);
     QMdiSubWindow* sub = m_area->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(form->windowTitle());

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <map>
 
 #include "kelda/data/grid_table.h"
@@ -21,6 +22,12 @@ class TableWindows : public QObject {
 public:
     explicit TableWindows(QMdiArea* area, QObject* parent = nullptr);
 
+    // Makes the editing window of a table. By default every table gets a
+    // TTableForm; the program installs one that gives the curve tables their
+    // window with a chart.
+    using FormFactory = std::function<TTableForm*(kelda::data::GridTable&)>;
+    void setFormFactory(FormFactory factory) { m_factory = std::move(factory); }
+
     // Shows the table's window: gives the table its minimum rows, then opens
     // a new window or raises and activates the open one. A table without
     // visible columns has no window (nullptr).
@@ -35,6 +42,7 @@ public:
 
 private:
     QMdiArea* m_area;
+    FormFactory m_factory;
     std::map<const kelda::data::GridTable*, QPointer<QMdiSubWindow>> m_windows;
 };
 

@@ -181,6 +181,85 @@ private slots:
         QCOMPARE(a->isVisible(), visible);
     }
 
+    // The Graphics rule as a function of the load, the plot file on disk and
+    // what the loaded graphs hold; evaluated without a window.
+    void graphicsRules_data() {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("plotFileExists");
+        QTest::addColumn<QString>("missing"); // the graph without a curve of two points
+        QTest::addColumn<QList<int>>("enabled");
+        using C = CommandId;
+        const QList<int> all = {int(C::GraphPY),       int(C::GraphDeflection),
+                                int(C::GraphMoment),   int(C::GraphShear),
+                                int(C::GraphReaction), int(C::GraphDeflectionMomentShear),
+                                int(C::GraphPressure), int(C::GraphPressureCombined)};
+        QTest::newRow("not loaded") << false << true << QString() << QList<int>{};
+        QTest::newRow("plot file deleted") << true << false << QString() << QList<int>{};
+        QTest::newRow("everything") << true << true << QString() << all;
+        QList<int> noPressure = all;
+        noPressure.removeOne(int(C::GraphPressure));
+        QTest::newRow("no earth pressure: combined stays") << true << true << "pressure" << noPressure;
+        QList<int> noShear = all;
+        noShear.removeOne(int(C::GraphShear));
+        noShear.removeOne(int(C::GraphDeflectionMomentShear));
+        QTest::newRow("no shear: no three panels") << true << true << "shear" << noShear;
+        QList<int> noPY = all;
+        noPY.removeOne(int(C::GraphPY));
+        QTest::newRow("no p-y curves") << true << true << "py" << noPY;
+    }
+
+    void graphicsRules() {
+        QFETCH(bool, loaded);
+        QFETCH(bool, plotFileExists);
+        QFETCH(QString, missing);
+        QFETCH(QList<int>, enabled);
+        TProgramData project;
+        project.FileName = "/walls/wall.kl4d";
+        kelda::app::CommandContext c;
+        c.project = &project;
+        c.plotDataLoaded = loaded;
+        c.graphs = {true, true, true, true, true, true};
+        if (missing == QLatin1String("pressure")) c.graphs.pressure = false;
+        if (missing == QLatin1String("shear")) c.graphs.shear = false;
+        if (missing == QLatin1String("py")) c.graphs.pyCurves = false;
+        QStringList asked;
+        c.fileExists = [&](const std::string& path) {
+            asked << QString::fromStdString(path);
+            return plotFileExists;
+        };
+        for (int id = int(CommandId::GraphPY); id <= int(CommandId::GraphPressureCombined); ++id) {
+            const auto& spec = kelda::app::Command(static_cast<CommandId>(id));
+            QCOMPARE(kelda::app::IsEnabled(spec, c), enabled.contains(id));
+        }
+        if (loaded) QVERIFY(asked.contains(QStringLiteral("/walls/wall.kl4p")));
+    }
+
+    // A staged wall opened with its plot file: the graphs carry the stages and
+    // the soil column of the project's soil layers.
+    void openingFillsTheGraphComponents() {
+        const QString path = copyExample(*m_dir, QStringLiteral("three-stages.kl4d"));
+        QVERIFY(QFile::copy(QStringLiteral(KELDA_TEST_DATA_DIR "/golden/three-stages.kl4p"),
+                            m_dir->filePath(QStringLiteral("three-stages.kl4p"))));
+        QVERIFY(m_form->openByName(path, kelda::data::DataFormat::Format2013));
+        QVERIFY(m_form->plotDataLoaded());
+        kelda::results::GraphSet& g = m_form->graphs();
+        QCOMPARE(g.pltDef.LineCount(kelda::results::LineList::Lines), 3);
+        QCOMPARE(g.pltDef.DefaultLegendText(2), std::string("Stage: 3"));
+        const TProgramData& p = m_form->project();
+        QCOMPARE(g.pltDMS.WallLineCount, p.Tables().newSoil.rowCount());
+        const auto& tip = g.pltDMS.Line(kelda::results::LineList::Layers, g.pltDMS.WallLineCount);
+        QCOMPARE(tip.Name, std::string("PILE"));
+        QCOMPARE(tip.Points.at(0).Y, p.Increments * p.IncrementLength);
+        QCOMPARE(g.pltDef.YCaption, std::string("Depth (m)"));
+        m_form->prepareMenu(m_form->menu(QStringLiteral("&Graphics")));
+        QVERIFY(m_form->action(CommandId::GraphDeflectionMomentShear)->isEnabled());
+        QVERIFY(m_form->action(CommandId::GraphPressureCombined)->isEnabled());
+        // A new project leaves no curve behind.
+        m_form->fileNew();
+        QCOMPARE(g.pltDef.LineCount(kelda::results::LineList::Lines), 0);
+        QVERIFY(!m_form->plotDataLoaded());
+    }
+
     void earthPressureMenuStartsAtUserSpecified() {
         QCOMPARE(m_form->project().EarthPressureChoice, 0);
         m_form->prepareMenu(m_form->menu(QStringLiteral("Earth-Pressure Options")));
@@ -409,15 +488,29 @@ private slots:
 
     void truncatedPlotFileAfterARun() {
         const QString path = copyExample(*m_dir, QStringLiteral("cantilever.kl4d"));
+        QVERIFY(QFile::copy(QStringLiteral(KELDA_TEST_DATA_DIR "/golden/cantilever.kl4p"),
+                            m_dir->filePath(QStringLiteral("cantilever.kl4p"))));
         QVERIFY(m_form->openByName(path, kelda::data::DataFormat::Format2013));
+        QVERIFY(m_form->plotDataLoaded());
+        QVERIFY(m_form->toolAction(CommandId::GraphDeflection)->isEnabled());
         QFile plot(m_dir->filePath(QStringLiteral("cantilever.kl4p")));
-        QVERIFY(plot.open(QIODevice::WriteOnly));
+        plot.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(plot.open(QIODevice::WriteOnly | QIODevice::Truncate));
         plot.write("3\n0 1 2 3\n");
         plot.close();
         m_prompter->informations.clear();
         QVERIFY(!m_form->loadPlotData(plot.fileName(), true));
         QCOMPARE(m_prompter->informations,
                  QStringList{QStringLiteral("An error occured in running the main program.")});
+        QVERIFY(!m_form->plotDataLoaded());
+        // What was read before the end stays in the graphs, out of reach.
+        QCOMPARE(m_form->graphs().pltLD.LineCount(kelda::results::LineList::Lines), 1);
+        QMenu* graphics = m_form->menu(QStringLiteral("&Graphics"));
+        m_form->prepareMenu(graphics);
+        for (QAction* a : graphics->actions())
+            if (!a->isSeparator()) QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+        QVERIFY(!m_form->toolAction(CommandId::GraphDeflection)->isEnabled());
+        QVERIFY(!m_form->toolAction(CommandId::GraphPressure)->isEnabled());
     }
 
     void screenshots() {

@@ -1,0 +1,72 @@
+// "Side View": the child window that sketches the current project — the wall
+// in its soil, with the restraint, p-y curve and spring symbols and a top
+// view — before anything is run. It reads the project afresh on every paint,
+// shows the depth under the mouse in its title and prints the sketch on one
+// landscape page ("Print").
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "kelda/results/profile_geometry.h"
+
+class QDialog;
+class QLabel;
+class QPrinter;
+class QPushButton;
+
+namespace kelda::data {
+class TProgramData;
+}
+
+namespace kelda::profile {
+
+inline const char* const kSideViewTitle = "Side View";
+inline const char* const kWallProfileLabel = "Wall Profile";
+inline const char* const kNoWallText =
+    "No wall to draw: enter the increments and the increment length in Wall Properties.";
+
+class TDlgSideView : public QWidget {
+    Q_OBJECT
+
+public:
+    // `project` hands out the project of the moment: the main window replaces
+    // its project whole on New and Open.
+    using ProjectSource = std::function<const data::TProgramData&()>;
+    // Runs the print dialog: exec() in the program; tests answer it.
+    using PrintDialogRunner = std::function<int(QDialog&, QPrinter&)>;
+
+    explicit TDlgSideView(ProjectSource project, QWidget* parent = nullptr);
+
+    // Activation: the wall outline and the world rectangle from the project
+    // as it is now (kept as it was while the wall has no stiffness rows).
+    void activate();
+
+    const results::WorldRect& world() const { return m_world; }
+    // The frame of the drawing area as it is laid out now.
+    results::ProfileFrame frame() const;
+    results::ProfileInput input() const;
+
+    QLabel* label() const { return m_label; }
+    QPushButton* printButton() const { return m_button; }
+    QWidget* canvas() const { return m_canvas; }
+
+    // "Print": the print dialog (the system's printers and a PDF file), then
+    // the page. Returns whether a page was printed.
+    bool print();
+    void setPrintDialogRunner(PrintDialogRunner runner) { m_runDialog = std::move(runner); }
+
+private:
+    friend class ProfileCanvas;
+    void paintCanvas(QPainter& painter);
+    void mouseMovedTo(double y);
+
+    ProjectSource m_project;
+    results::WorldRect m_world; // −10 … 10 by 0 … 10 until a wall is drawn
+    QLabel* m_label = nullptr;
+    QPushButton* m_button = nullptr;
+    QWidget* m_canvas = nullptr;
+    PrintDialogRunner m_runDialog;
+};
+
+} // namespace kelda::profile
