@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -172,7 +173,11 @@ int runPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         data::TProgramData wall;
         const data::FileResult read = wall.ReadDataFile(o.dataFile, data::FormatFromFileName(o.dataFile));
         if (!read) {
-            err << "kelda-plot: " << o.dataFile << ": " << read.message << "\n";
+            // The reader's message carries a CR between its two parts, as the
+            // program's boxes show it; on a terminal that would overwrite the line.
+            std::string message = read.message;
+            std::replace(message.begin(), message.end(), '\r', ' ');
+            err << "kelda-plot: " << o.dataFile << ": " << message << "\n";
             return kBadInput;
         }
         project = results::ProjectForGraphsOf(wall);

@@ -951,16 +951,22 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
+    // The drop is accepted at once; the save prompt and the opening run after
+    // the drag has ended, so that no modal box opens inside the drag.
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    QTimer::singleShot(0, this, [this, urls] { openDroppedFiles(urls); });
+}
+
+bool TMainForm::openDroppedFiles(const QList<QUrl>& urls) {
     QString first;
-    for (const QUrl& url : event->mimeData()->urls())
+    for (const QUrl& url : urls)
         if (url.isLocalFile()) {
             first = url.toLocalFile();
             break;
         }
-    if (first.isEmpty()) return;
-    event->acceptProposedAction();
-    if (!savePrompt()) return;
-    openByName(first, data::FormatFromFileName(s(first)));
+    if (first.isEmpty() || !savePrompt()) return false;
+    return openByName(first, data::FormatFromFileName(s(first)));
 }
 
 } // namespace kelda::app

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
 #include <map>
 #include <memory>
 #include <vector>
@@ -81,6 +82,9 @@ public:
     bool fileSaveAs();
     // Opening by name: the recent-file list, dropped files, the command line.
     bool openByName(const QString& path, data::DataFormat format);
+    // Files dropped on the window: the save prompt, then the first local file
+    // is opened by name (its format by its extension).
+    bool openDroppedFiles(const QList<QUrl>& urls);
     void runAnalysis();
     void execute(CommandId id);
 

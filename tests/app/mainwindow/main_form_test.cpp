@@ -513,6 +513,46 @@ private slots:
         QVERIFY(!m_form->toolAction(CommandId::GraphPressure)->isEnabled());
     }
 
+    void helpFilesMissingBesideTheProgramAreNamed_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("contents") << static_cast<int>(CommandId::HelpContents)
+                                  << QStringLiteral("KELDA_2013.chm");
+        QTest::newRow("user's manual")
+            << static_cast<int>(CommandId::HelpUsersManual) << QStringLiteral("KELDA 2013 Users Manual.pdf");
+        QTest::newRow("technical manual") << static_cast<int>(CommandId::HelpTechnicalManual)
+                                          << QStringLiteral("KELDA 2013 Technical Manual.pdf");
+    }
+
+    void helpFilesMissingBesideTheProgramAreNamed() {
+        QFETCH(int, command);
+        QFETCH(QString, file);
+        m_form->action(static_cast<CommandId>(command))->trigger();
+        QCOMPARE(m_prompter->informations,
+                 QStringList{QStringLiteral("The file \"%1\" was not found in %2.")
+                                 .arg(file, QCoreApplication::applicationDirPath())});
+    }
+
+    void checkForUpdatesWithoutAnAddress() {
+        m_form->action(CommandId::HelpCheckUpdates)->trigger();
+        QCOMPARE(m_prompter->informations,
+                 QStringList{QStringLiteral(
+                     "No address for update checks is configured (setting \"Update Address\").")});
+    }
+
+    void aDroppedFileIsOpenedAfterTheSavePrompt() {
+        const QString path = copyExample(*m_dir, QStringLiteral("tied-back.kl4d"));
+        m_form->project().SetModified(true);
+        m_prompter->confirmAnswers.push_back(Prompter::Answer::No);
+        QVERIFY(m_form->openDroppedFiles({QUrl(QStringLiteral("https://example.org/x.kl4d")),
+                                          QUrl::fromLocalFile(path),
+                                          QUrl::fromLocalFile(m_dir->filePath(QStringLiteral("other")))}));
+        QCOMPARE(m_prompter->shown.value(0), QStringLiteral("confirm: Do you want to save any changes?"));
+        QCOMPARE(QString::fromStdString(m_form->project().FileName), path);
+        QCOMPARE(m_prompter->informations,
+                 QStringList{QStringLiteral("Data file: Tied-back.kl4d, has been read by KELDA 2013")});
+    }
+
     void screenshots() {
         // The picture of the program: a wall with generated soil, analysed, its
         // stiffness and soil layers open.
