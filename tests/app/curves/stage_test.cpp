@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "main_form_fixture.h"
 #include "mainwindow/main_form.h"
 #include "screenshot.h"
 #include "scripted_prompter.h"
@@ -31,7 +32,7 @@ using kelda::stages::TStageDialog;
 
 namespace {
 
-const QString kExamples = QStringLiteral(KELDA_SOURCE_DIR "/examples/");
+const QString kExamples = kelda::app::testing::ExamplesFolder();
 
 QStringList lines(const QString& path) {
     QFile file(path);
@@ -65,13 +66,7 @@ class StageTest : public QObject {
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QDir::setCurrent(m_dir->path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           m_dir->filePath(QStringLiteral("config")));
-        m_prompter = std::make_unique<ScriptedPrompter>();
-        m_form = std::make_unique<TMainForm>();
-        m_form->startUp();
+        kelda::app::testing::StartMainForm(m_dir, m_prompter, m_form);
         m_data = m_dir->filePath(QStringLiteral("wall.kl4d"));
         QVERIFY(QFile::copy(kExamples + QStringLiteral("cantilever.kl4d"), m_data));
         QFile::setPermissions(m_data, QFile::ReadOwner | QFile::WriteOwner);

@@ -17,6 +17,7 @@
 
 #include "dialogs/input_dialogs.h"
 #include "kelda/data/program_data.h"
+#include "main_form_fixture.h"
 #include "mainwindow/main_form.h"
 #include "screenshot.h"
 #include "scripted_prompter.h"
@@ -33,7 +34,7 @@ using kelda::dialogs::TInputDialog;
 
 namespace {
 
-const QString kExamples = QStringLiteral(KELDA_SOURCE_DIR "/examples/");
+const QString kExamples = kelda::app::testing::ExamplesFolder();
 
 // The file's text with its CR LF line ends as LF.
 QByteArray contents(const QString& path) {
@@ -71,13 +72,7 @@ class InputDialogsTest : public QObject {
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QDir::setCurrent(m_dir->path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           m_dir->filePath(QStringLiteral("config")));
-        m_prompter = std::make_unique<ScriptedPrompter>();
-        m_form = std::make_unique<TMainForm>();
-        m_form->startUp();
+        kelda::app::testing::StartMainForm(m_dir, m_prompter, m_form);
         m_form->resize(1200, 800);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));

@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 
 #include "kelda/data/file_names.h"
+#include "main_form_fixture.h"
 #include "mainwindow/main_form.h"
 #include "screenshot.h"
 #include "scripted_prompter.h"
@@ -34,14 +35,8 @@ Q_DECLARE_METATYPE(std::function<void(TProgramData&)>)
 
 namespace {
 
-const QString kExamples = QStringLiteral(KELDA_SOURCE_DIR "/examples/");
-
 QString copyExample(const QTemporaryDir& dir, const QString& name, const QString& as = QString()) {
-    const QString target = dir.filePath(as.isEmpty() ? name : as);
-    QFile::remove(target);
-    if (!QFile::copy(kExamples + name, target)) qFatal("cannot copy %s", qPrintable(name));
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return target;
+    return kelda::app::testing::CopyExample(dir, name, as);
 }
 
 QStringList visibleCaptions(QMenu* menu) {
@@ -62,16 +57,7 @@ class MainFormTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QDir::setCurrent(m_dir->path());
-        // Every test starts with no stored settings.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           m_dir->filePath(QStringLiteral("config")));
-        m_prompter = std::make_unique<ScriptedPrompter>();
-        m_form = std::make_unique<TMainForm>();
-        m_form->startUp();
-    }
+    void init() { kelda::app::testing::StartMainForm(m_dir, m_prompter, m_form); }
     void cleanup() {
         m_form.reset();
         m_prompter.reset();

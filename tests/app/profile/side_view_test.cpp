@@ -22,6 +22,7 @@
 
 #include "kelda/data/program_data.h"
 #include "kelda/results/profile_geometry.h"
+#include "main_form_fixture.h"
 #include "mainwindow/main_form.h"
 #include "profile/side_view.h"
 #include "screenshot.h"
@@ -45,8 +46,6 @@ Q_DECLARE_METATYPE(WorldRect)
 Q_DECLARE_METATYPE(Role)
 
 namespace {
-
-const QString kExamples = QStringLiteral(KELDA_SOURCE_DIR "/examples/");
 
 // Sets a layer's type and the values at its bottom (the second row of its
 // parameter table): unit weight and the type's second and third columns.
@@ -86,11 +85,7 @@ std::vector<ProfilePrimitive> withRole(const std::vector<ProfilePrimitive>& all,
 const double kNone = -1.0; // no depth to check
 
 QString copyExample(const QTemporaryDir& dir, const QString& name) {
-    const QString target = dir.filePath(name);
-    QFile::remove(target);
-    if (!QFile::copy(kExamples + name, target)) qFatal("cannot copy %s", qPrintable(name));
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-    return target;
+    return kelda::app::testing::CopyExample(dir, name);
 }
 
 QMdiSubWindow* profileWindow(TMainForm& form) {

@@ -215,7 +215,8 @@ void AnalysisRunTest::reportNotWritten() {
     QFETCH(QString, blocked);
     QFETCH(bool, earlierReport);
     const RunFiles files = RunFilesFor(m_dataFile);
-    const QString folder = QFileInfo(m_dataFile).absolutePath() + QStringLiteral("/cantilever wall") + blocked;
+    const QString folder =
+        QFileInfo(m_dataFile).absolutePath() + QStringLiteral("/cantilever wall") + blocked;
     QVERIFY(QDir().mkpath(folder));
     if (earlierReport) {
         QFile old(files.report);
@@ -225,9 +226,10 @@ void AnalysisRunTest::reportNotWritten() {
     const RunOutcome outcome = RunEngine(m_dataFile);
     QDir(folder).removeRecursively();
     QCOMPARE(outcome.status, RunStatus::OutputNotWritten);
-    QCOMPARE(outcome.message, QStringLiteral("The analysis could not write its report:\r%1\rCheck that the folder "
-                                             "of the data file can be written.")
-                                  .arg(files.report));
+    QCOMPARE(outcome.message,
+             QStringLiteral("The analysis could not write its report:\r%1\rCheck that the folder "
+                            "of the data file can be written.")
+                 .arg(files.report));
 }
 
 // A file standing where the working folder should be: nothing can be
