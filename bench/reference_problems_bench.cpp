@@ -1,11 +1,11 @@
 // The two reference problems of the speed goals, analysed in memory from the
 // data text to the report, plot file and notes:
 //   typical.kl4d  NINC 60, three generated soil layers (p-y option 2,
-//                 earth-pressure option 2), one block        goal <= 1 ms
+//                 earth-pressure option 2), one block        goal <= 300 us
 //   largest.kl4d  NINC 300, ten generated soil layers, five construction
 //                 stages with anchors, surcharges, an axial load and p-y
 //                 modifications: the largest problem the desktop program
-//                 writes                                       goal <= 20 ms
+//                 writes (about 1 MB of output)                goal <= 6 ms
 // The data files live in bench/data/ (CR LF line ends, as the desktop
 // program writes them).
 

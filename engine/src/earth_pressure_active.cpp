@@ -38,6 +38,7 @@ void tensionCrack(SoilState& soil, int j) {
     const double change = netAtBottom + tensionAtTop;
     const double height = change != 0.0 ? netAtBottom * w.thickness / change : 0.0;
     w.crackHeight = std::isfinite(height) ? height : 0.0;
+    w.crackBaseNet = netAtBottom;
     w.pa4 = netAtBottom <= 0.0 ? 0.0 : m1 * w.crackHeight * netAtBottom / 2.0;
     w.z3 = layerAt(soil, j + 1).top - w.crackHeight / 3.0;
 }

@@ -50,11 +50,14 @@ double earthAndWaterPressure(const SoilState& soil, const WorkingLayer& w, doubl
     if (cracked) {
         // Zero down to the crack tip, then rising linearly to M1·B at the
         // bottom of the layer (B the net pressure there); nothing where the
-        // bottom is not in compression either.
+        // bottom is not in compression either. Written as the line itself,
+        // M1·B·u/ZC, rather than through the force of the triangle
+        // (2·u·PA4/ZC²), which forms PA4 from ZC and B only to divide them
+        // out again and adds its round-off to every point.
         const double zc = w.crackHeight;
         const double below = d - (w.thickness - zc);
-        if (zc <= 0.0 || below <= 0.0) return 0.0;
-        return 2.0 * below * w.pa4 / (zc * zc);
+        if (zc <= 0.0 || below <= 0.0 || w.crackBaseNet <= 0.0) return 0.0;
+        return m1 * w.crackBaseNet * below / zc;
     }
     const bool wet = w.drained && w.submerged;
     const double gw = wet ? soil.waterUnitWeight : 0.0;
@@ -116,11 +119,16 @@ void apparentPressureTrapezoid(const ProblemRecord& rec, GeneratedPressure& tabl
     const double hc = ht - hb;
     for (std::size_t k = 0; k <= last; ++k) {
         const double z = table.depth[k];
+        // Each sloping side as the line through its own zero, so that the
+        // surface and the excavation level, where the trapezoid vanishes,
+        // get exactly zero. PMAX − (Z − HC)·PMAX/HB is the same line, but
+        // leaves a rounding residue at the excavation level, which the
+        // table would print as a pressure such as -0.142E-13.
         double p = pmax;
         if (z < ha) {
             p = pmax * z / ha;
         } else if (z > hc) {
-            p = pmax - (z - hc) * pmax / hb;
+            p = pmax * (ht - z) / hb;
         }
         table.pressure[k] = p;
     }
@@ -178,18 +186,11 @@ void writePressureTable(Run& run) {
     out.str({});
     out.clear();
     out << layout::editI(table.count, 12) << '\n'; // as a list-directed write puts an integer
-    // Each point as ( 5X, E10.3, 4X, E10.3, 4X, E10.3, 4X, E10.3 ).
-    std::string line;
+    static constexpr layout::Compiled kPoint{"( 5X, E10.3, 4X, E10.3, 4X, E10.3, 4X, E10.3 )"};
     for (int i = 0; i < table.count; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        line.assign(5, ' ');
-        line += layout::editE(table.depth[k], 10, 3);
-        for (const double v : {table.pressure[k], table.withoutSurcharge[k], table.surcharge[k]}) {
-            line += "    ";
-            line += layout::editE(v, 10, 3);
-        }
-        line += '\n';
-        out << line;
+        layout::write(out, kPoint,
+                      {table.depth[k], table.pressure[k], table.withoutSurcharge[k], table.surcharge[k]});
     }
 }
 

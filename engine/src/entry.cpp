@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "kelda/engine.h"
 #include "kelda/ikelda.h"
@@ -23,6 +24,25 @@ std::string namesFilePath(std::string line) {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t')) line.pop_back();
     return line;
 }
+
+// An output file written through a buffer of 128 KB. The report of a large
+// problem runs to a megabyte; through the stream's own 8 KB buffer it took
+// more than a hundred write calls, which cost the run more time than copying
+// the file does. The buffer is declared first so that it outlives the
+// stream's final flush.
+class OutputFile {
+public:
+    explicit OutputFile(const std::string& path) : buffer_(new char[kBufferSize]) {
+        stream_.rdbuf()->pubsetbuf(buffer_.get(), kBufferSize);
+        stream_.open(path, std::ios::binary | std::ios::trunc);
+    }
+    std::ofstream& stream() { return stream_; }
+
+private:
+    static constexpr std::streamsize kBufferSize = 128 * 1024;
+    std::unique_ptr<char[]> buffer_;
+    std::ofstream stream_;
+};
 
 } // namespace
 
@@ -54,9 +74,12 @@ RunSummary runAnalysis(const RunPaths& paths, std::ostream& console) {
     try {
         std::ifstream data(paths.data, std::ios::binary);
         const bool dataOpen = data.is_open();
-        std::ofstream report(paths.report, std::ios::binary | std::ios::trunc);
-        std::ofstream plot(paths.plot, std::ios::binary | std::ios::trunc);
-        std::ofstream notes(paths.notes, std::ios::binary | std::ios::trunc);
+        OutputFile reportFile(paths.report);
+        OutputFile plotFile(paths.plot);
+        OutputFile notesFile(paths.notes);
+        std::ofstream& report = reportFile.stream();
+        std::ofstream& plot = plotFile.stream();
+        std::ofstream& notes = notesFile.stream();
         if (!report.is_open() || !plot.is_open() || !notes.is_open()) {
             summary.ending = RunEnding::OutputNotOpened;
             summary.message = "THE OUTPUT FILES CANNOT BE CREATED: " +

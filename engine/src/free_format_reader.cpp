@@ -1,5 +1,6 @@
 #include "free_format_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -132,22 +133,31 @@ double FreeFormatReader::readReal(std::string_view what) {
         throw InputError::badData(lineMessage(
             lineNumber_, "A NUMBER WAS EXPECTED FOR " + std::string(what) + ", FOUND '" + shown(token) + "'"));
     }
-    std::string text(token);
-    for (char& c : text) {
-        if (c == 'd' || c == 'D') c = 'e';
+    // A D exponent (double precision in Fortran data) reads as E; a token
+    // without one, as every number the engine writes itself, is read where
+    // it stands.
+    std::string text;
+    std::string_view digits = token;
+    if (std::any_of(token.begin(), token.end(), [](char c) { return c == 'd' || c == 'D'; })) {
+        text.assign(token);
+        for (char& c : text) {
+            if (c == 'd' || c == 'D') c = 'e';
+        }
+        digits = text;
     }
-    const char* first = text.data();
+    const char* first = digits.data();
     if (*first == '+') ++first;
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
+    const auto [end, ec] = std::from_chars(first, digits.data() + digits.size(), value);
     if (ec == std::errc::result_out_of_range) {
         // Underflow to zero is harmless; overflow is not a usable value.
         bool tiny = false;
-        const auto epos = text.find('e');
-        if (epos != std::string::npos && epos + 1 < text.size() && text[epos + 1] == '-') tiny = true;
+        const auto epos = digits.find('e');
+        if (epos != std::string_view::npos && epos + 1 < digits.size() && digits[epos + 1] == '-')
+            tiny = true;
         if (tiny) return 0.0;
     }
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
         throw InputError::badData(lineMessage(
             lineNumber_, "THE NUMBER FOR " + std::string(what) + " IS OUT OF RANGE, FOUND '" + shown(token) + "'"));
     }

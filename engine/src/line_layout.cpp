@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -141,6 +143,147 @@ void withDigits(double a, std::chars_format fmt, int precision, std::size_t need
     fn(std::string_view(big.data(), static_cast<std::size_t>(r.ptr - big.data())));
 }
 
+// The decimal rounding of a double to a few digits without the exact
+// expansion of its binary value. The value is scaled by a power of ten,
+// exact in the arithmetic used (10^22 in double, 10^27 in extended
+// precision), so the scaled value carries one rounding, a relative error of
+// at most one unit in its last place. Its integer part and the side of the
+// half on which its fraction lies are therefore those of the exact value,
+// except when the fraction is within that error of one half: such near-ties
+// (and exact ties, which round to even) are tried again in extended
+// precision and then go to the exact conversion, as do values beyond the
+// power table. The text is the one std::to_chars gives with the precision,
+// byte for byte. Double arithmetic settles almost every field of a report;
+// near a tie, or with many digits, extended precision settles most of the rest.
+constexpr int kQuickDigits = 15;
+
+template <class T> constexpr int kExactPowers = std::numeric_limits<T>::digits >= 64 ? 27 : 22;
+
+template <class T>
+constexpr std::array<T, kExactPowers<T> + 1> kPowersOfTen = [] {
+    std::array<T, kExactPowers<T> + 1> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+constexpr std::array<std::uint64_t, kQuickDigits + 2> kIntegerPowers = [] {
+    std::array<std::uint64_t, kQuickDigits + 2> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+// a x 10^n with one rounding; |n| within the table.
+template <class T> T scaled(double a, int n) {
+    return n >= 0 ? static_cast<T>(a) * kPowersOfTen<T>[static_cast<std::size_t>(n)]
+                  : static_cast<T>(a) / kPowersOfTen<T>[static_cast<std::size_t>(-n)];
+}
+
+// x (0 <= x < 10^16) rounded to the nearest integer, unless x lies too near
+// a half to tell.
+template <class T> bool roundScaled(T x, std::uint64_t& m) {
+    const auto whole = static_cast<std::uint64_t>(x); // truncation, exact
+    const T fraction = x - static_cast<T>(whole);
+    const T error = x * std::numeric_limits<T>::epsilon() * 4;
+    if (std::fabs(fraction - T(0.5)) <= error) return false;
+    m = whole + (fraction > T(0.5) ? 1 : 0);
+    return true;
+}
+
+char* writeDigits(char* out, std::uint64_t m, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + m % 10);
+        m /= 10;
+    }
+    return out + count;
+}
+
+// a >= 0 times 10^d rounded to an integer below 10^15.
+template <class T> bool fixedUnits(double a, int d, std::uint64_t& m) {
+    if (d > kExactPowers<T>) return false;
+    const T x = scaled<T>(a, d);
+    if (!(x < static_cast<T>(kIntegerPowers[kQuickDigits]))) return false;
+    return roundScaled(x, m);
+}
+
+// std::to_chars(a, fixed, d) for a >= 0 when the quick rounding decides it.
+bool quickFixed(double a, int d, char* text, std::size_t& length) {
+    if (d > kQuickDigits) return false;
+    std::uint64_t m = 0;
+    if (!fixedUnits<double>(a, d, m) && !fixedUnits<long double>(a, d, m)) return false;
+    const std::uint64_t unit = kIntegerPowers[static_cast<std::size_t>(d)];
+    std::uint64_t whole = m / unit;
+    int wholeDigits = 1;
+    while (wholeDigits <= kQuickDigits && whole >= kIntegerPowers[static_cast<std::size_t>(wholeDigits)])
+        ++wholeDigits;
+    char* out = writeDigits(text, whole, wholeDigits);
+    if (d > 0) {
+        *out++ = '.';
+        out = writeDigits(out, m % unit, d);
+    }
+    length = static_cast<std::size_t>(out - text);
+    return true;
+}
+
+// The d significant digits of a normal a > 0 as an integer m in
+// [10^(d-1), 10^d), with a = m x 10^(e10 - d + 1) after rounding.
+template <class T> bool scientificDigits(double a, int d, std::uint64_t& m, int& e10) {
+    // a in [2^b, 2^(b+1)) for its biased exponent field b + 1023;
+    // floor(b log10 2) is the decimal exponent of a, or one less.
+    const int b = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
+    e10 = (b * 78913) >> 18;
+    int n = d - 1 - e10;
+    if (n > kExactPowers<T> || n < -kExactPowers<T>) return false;
+    T x = scaled<T>(a, n);
+    if (x >= static_cast<T>(kIntegerPowers[static_cast<std::size_t>(d)])) {
+        // One decade more. Where the scaled value sits within its rounding
+        // error of 10^d either way, both roads round to 10^(d-1) of the
+        // higher decade.
+        ++e10;
+        if (--n < -kExactPowers<T>) return false;
+        x = scaled<T>(a, n);
+    }
+    if (!roundScaled(x, m)) return false;
+    if (m == kIntegerPowers[static_cast<std::size_t>(d)]) {
+        // 9.995 -> 10.00: one more leading digit.
+        m = kIntegerPowers[static_cast<std::size_t>(d - 1)];
+        ++e10;
+    }
+    return true;
+}
+
+// The d significant digits of a normal a > 0 and its decimal exponent, as
+// std::to_chars(a, scientific, d - 1) gives them, when the quick rounding
+// decides them.
+bool quickScientific(double a, int d, std::uint64_t& m, int& e10) {
+    if (d > kQuickDigits ||
+        !(a >= std::numeric_limits<double>::min() && a <= std::numeric_limits<double>::max())) {
+        return false;
+    }
+    return scientificDigits<double>(a, d, m, e10) || scientificDigits<long double>(a, d, m, e10);
+}
+
+// One field of a report line, put together in place.
+class FieldText {
+public:
+    static constexpr std::size_t kRoom = 64;
+    void push_back(char c) { text_[size_++] = c; }
+    void append(std::size_t n, char c) {
+        std::fill_n(text_.data() + size_, n, c);
+        size_ += n;
+    }
+    void append(std::string_view s) {
+        std::copy(s.begin(), s.end(), text_.data() + size_);
+        size_ += s.size();
+    }
+    [[nodiscard]] std::string_view view() const { return {text_.data(), size_}; }
+
+private:
+    std::array<char, kRoom> text_;
+    std::size_t size_ = 0;
+};
+
 template <class Out> void appendFixed(Out& out, double v, int w, int d) {
     if (!std::isfinite(v)) {
         appendNonFinite(out, v, w);
@@ -160,8 +303,10 @@ template <class Out> void appendFixed(Out& out, double v, int w, int d) {
         intDigits = static_cast<std::size_t>(w) + 2;
     }
     const std::size_t need = intDigits + static_cast<std::size_t>(d) + 2;
-    withDigits(a, std::chars_format::fixed, d, need, [&](std::string_view digits) {
-        const std::size_t point = digits.find('.');
+    auto emit = [&](std::string_view digits) {
+        // Exactly d digits follow the point; with d = 0 there is none.
+        const std::size_t point =
+            d == 0 ? std::string_view::npos : digits.size() - static_cast<std::size_t>(d) - 1;
         const std::string_view ip = digits.substr(0, point);
         const std::string_view fp =
             point == std::string_view::npos ? std::string_view{} : digits.substr(point + 1);
@@ -176,12 +321,28 @@ template <class Out> void appendFixed(Out& out, double v, int w, int d) {
                 return;
             }
         }
-        out.append(static_cast<std::size_t>(w - (dropZero ? full - 1 : full)), ' ');
-        if (neg) out.push_back('-');
-        if (!dropZero) out.append(ip);
-        out.push_back('.');
-        out.append(fp);
-    });
+        auto put = [&](auto& f) {
+            f.append(static_cast<std::size_t>(w - (dropZero ? full - 1 : full)), ' ');
+            if (neg) f.push_back('-');
+            if (!dropZero) f.append(ip);
+            f.push_back('.');
+            f.append(fp);
+        };
+        if (w <= static_cast<int>(FieldText::kRoom)) {
+            FieldText f;
+            put(f);
+            out.append(f.view());
+        } else {
+            put(out);
+        }
+    };
+    std::array<char, 2 * kQuickDigits + 4> quick;
+    std::size_t length = 0;
+    if (quickFixed(a, d, quick.data(), length)) {
+        emit(std::string_view(quick.data(), length));
+    } else {
+        withDigits(a, std::chars_format::fixed, d, need, emit);
+    }
 }
 
 template <class Out> void appendExp(Out& out, double v, int w, int d, char letter) {
@@ -202,28 +363,41 @@ template <class Out> void appendExp(Out& out, double v, int w, int d, char lette
     }
     const bool dropZero = full > w;
 
+    // The field is put together in `f` (a report field fits in place; a
+    // wider one goes to a string) and appended at once.
     auto emit = [&](std::string_view lead, std::string_view rest, int exponent) {
         const int absExp = exponent < 0 ? -exponent : exponent;
         if (absExp > 999) {
             appendStars(out, w);
             return;
         }
-        out.append(static_cast<std::size_t>(w - (dropZero ? full - 1 : full)), ' ');
-        if (neg) out.push_back('-');
-        if (!dropZero) out.push_back('0');
-        out.push_back('.');
-        out.append(lead);
-        out.append(rest);
-        if (absExp <= 99) {
-            out.push_back(letter);
-            out.push_back(exponent < 0 ? '-' : '+');
+        auto put = [&](auto& f) {
+            f.append(static_cast<std::size_t>(w - (dropZero ? full - 1 : full)), ' ');
+            if (neg) f.push_back('-');
+            if (!dropZero) f.push_back('0');
+            f.push_back('.');
+            f.append(lead);
+            f.append(rest);
+            if (absExp <= 99) {
+                f.push_back(letter);
+                f.push_back(exponent < 0 ? '-' : '+');
+            } else {
+                // No room for the letter: the sign takes its place.
+                f.push_back(exponent < 0 ? '-' : '+');
+                f.push_back(static_cast<char>('0' + absExp / 100));
+            }
+            f.push_back(static_cast<char>('0' + absExp / 10 % 10));
+            f.push_back(static_cast<char>('0' + absExp % 10));
+        };
+        if (w <= static_cast<int>(FieldText::kRoom)) {
+            FieldText f;
+            put(f);
+            out.append(f.view());
         } else {
-            // No room for the letter: the sign takes its place.
-            out.push_back(exponent < 0 ? '-' : '+');
-            out.push_back(static_cast<char>('0' + absExp / 100));
+            std::string f;
+            put(f);
+            out.append(std::string_view(f));
         }
-        out.push_back(static_cast<char>('0' + absExp / 10 % 10));
-        out.push_back(static_cast<char>('0' + absExp % 10));
     };
 
     if (a == 0.0) {
@@ -233,14 +407,27 @@ template <class Out> void appendExp(Out& out, double v, int w, int d, char lette
     }
     // "D.DDDe+XXX": d digits, the point, 'e', sign and up to 3 digits.
     const std::size_t need = static_cast<std::size_t>(d) + 8;
-    withDigits(a, std::chars_format::scientific, d - 1, need, [&](std::string_view s) {
-        const std::size_t e = s.find('e');
+    auto emitText = [&](std::string_view s) {
+        // The exponent takes the last two to four characters: "e+05", "e-123".
+        std::size_t e = s.size() - 3;
+        while (s[e] != 'e') --e;
         int e10 = 0;
-        std::from_chars(s.data() + e + 2, s.data() + s.size(), e10);
+        for (std::size_t i = e + 2; i < s.size(); ++i) e10 = e10 * 10 + (s[i] - '0');
         if (s[e + 1] == '-') e10 = -e10;
         // D.DDD x 10^e10 = 0.DDDD x 10^(e10 + 1)
         emit(s.substr(0, 1), e > 2 ? s.substr(2, e - 2) : std::string_view{}, e10 + 1);
-    });
+    };
+    std::uint64_t m = 0;
+    int e10 = 0;
+    if (quickScientific(a, d, m, e10)) {
+        std::array<char, kQuickDigits> digits{};
+        writeDigits(digits.data(), m, d);
+        // D.DDD x 10^e10 = 0.DDDD x 10^(e10 + 1)
+        emit(std::string_view(digits.data(), 1),
+             std::string_view(digits.data() + 1, static_cast<std::size_t>(d - 1)), e10 + 1);
+    } else {
+        withDigits(a, std::chars_format::scientific, d - 1, need, emitText);
+    }
 }
 
 template <class Out> void appendInteger(Out& out, long long v, int w) {
@@ -273,27 +460,16 @@ template <class Out> void appendLogical(Out& out, bool v, int w) {
 // ---------------------------------------------------------------------------
 // Parsed layout.
 
-enum class Op : std::uint8_t { Literal, Skip, Slash, Integer, Fixed, Exp, Text, Logical, Open, Close };
+using detail::Item;
+using detail::Op;
 
-struct Item {
-    Op op = Op::Literal;
-    char letter = 'E';   // Exp: 'E' or 'D'; Literal: the quote character
-    bool doubled = false; // Literal: contains a doubled quote
-    int repeat = 1;       // data items, Slash, Open
-    int w = 0;            // field width, X count; Text: 0 = whole text
-    int d = 0;
-    std::uint32_t begin = 0; // Literal: text position in the layout
-    std::uint32_t length = 0;
-    int link = -1; // Close: index of its Open
-};
-
-// The items of one layout: held in place for the layouts the engine writes
-// (a few dozen items), on the heap only for longer ones, so that writing a
-// line does not allocate. The room in place is left unwritten until an item
-// is stored: clearing all of it cost more than most lines take to format.
+// The items of a layout parsed at run time: held in place for the lengths
+// the engine writes, on the heap only for longer ones. The room in place is
+// left unwritten until an item is stored: clearing all of it cost more than
+// most lines take to format.
 class ItemList {
 public:
-    void push_back(const Item& it) {
+    bool push_back(const Item& it) {
         if (size_ < kFixedItems) {
             std::construct_at(&room_.items[size_], it);
         } else {
@@ -301,13 +477,15 @@ public:
             more_.push_back(it);
         }
         ++size_;
+        return true;
     }
     [[nodiscard]] std::size_t size() const { return size_; }
     [[nodiscard]] bool empty() const { return size_ == 0; }
-    Item& operator[](std::size_t i) { return more_.empty() ? room_.items[i] : more_[i]; }
     const Item& operator[](std::size_t i) const { return more_.empty() ? room_.items[i] : more_[i]; }
-    Item& back() { return (*this)[size_ - 1]; }
     [[nodiscard]] const Item& back() const { return (*this)[size_ - 1]; }
+    [[nodiscard]] std::span<const Item> view() const {
+        return more_.empty() ? std::span<const Item>(room_.items, size_) : std::span<const Item>(more_);
+    }
 
 private:
     static constexpr std::size_t kFixedItems = 96;
@@ -319,214 +497,7 @@ private:
     std::size_t size_ = 0;
 };
 
-constexpr int kMaxDepth = 16;
-constexpr int kMaxNumber = 100000;
-
-bool isDataOp(Op op) {
-    return op == Op::Integer || op == Op::Fixed || op == Op::Exp || op == Op::Text || op == Op::Logical;
-}
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-class Parser {
-public:
-    Parser(std::string_view text, ItemList& items) : s_(text), items_(items) {}
-
-    // Fills the items; false on a syntax error. `reversion` is the item at
-    // which control resumes when values remain at the end of the layout.
-    bool parse(int& reversion) {
-        std::size_t begin = 0;
-        std::size_t end = s_.size();
-        trimOuter(begin, end);
-        pos_ = begin;
-        end_ = end;
-        std::array<int, kMaxDepth> open{};
-        int depth = 0;
-        reversion = 0;
-        while (true) {
-            // Separators: blanks, and at most one comma between two items.
-            bool comma = false;
-            while (pos_ < end_ && (isBlank(s_[pos_]) || s_[pos_] == ',')) {
-                if (s_[pos_] == ',') {
-                    if (comma || items_.empty() || afterOpen()) return false;
-                    comma = true;
-                }
-                ++pos_;
-            }
-            if (pos_ >= end_) {
-                if (comma) return false;
-                break;
-            }
-            const char c = s_[pos_];
-            if (c == ')') {
-                if (depth == 0 || comma) return false;
-                ++pos_;
-                Item it;
-                it.op = Op::Close;
-                it.link = open[static_cast<std::size_t>(--depth)];
-                if (it.link == static_cast<int>(items_.size()) - 1) return false; // "()"
-                if (depth == 0) reversion = it.link;
-                items_.push_back(it);
-                continue;
-            }
-            if (c == '\'' || c == '"') {
-                if (!literal()) return false;
-                continue;
-            }
-            int repeat = 1;
-            bool counted = false;
-            if (isDigit(c)) {
-                if (!number(repeat) || repeat < 1) return false;
-                counted = true;
-            }
-            if (pos_ >= end_) return false;
-            const char k = upper(s_[pos_]);
-            if (k == '(') {
-                ++pos_;
-                if (depth == kMaxDepth) return false;
-                Item it;
-                it.op = Op::Open;
-                it.repeat = repeat;
-                open[static_cast<std::size_t>(depth++)] = static_cast<int>(items_.size());
-                items_.push_back(it);
-                continue;
-            }
-            if (k == '/') {
-                ++pos_;
-                Item it;
-                it.op = Op::Slash;
-                it.repeat = repeat;
-                items_.push_back(it);
-                continue;
-            }
-            if (k == 'X') {
-                if (!counted) return false;
-                ++pos_;
-                Item it;
-                it.op = Op::Skip;
-                it.w = repeat;
-                items_.push_back(it);
-                continue;
-            }
-            if (!descriptor(k, repeat)) return false;
-        }
-        if (depth != 0) return false;
-        return true;
-    }
-
-private:
-    // Strips "( ... )" when the first parenthesis encloses the whole layout.
-    void trimOuter(std::size_t& begin, std::size_t& end) const {
-        while (begin < end && isBlank(s_[begin])) ++begin;
-        while (end > begin && isBlank(s_[end - 1])) --end;
-        if (begin >= end || s_[begin] != '(' || s_[end - 1] != ')') return;
-        int depth = 0;
-        for (std::size_t i = begin; i < end; ++i) {
-            const char c = s_[i];
-            if (c == '\'' || c == '"') {
-                // Skip the literal, doubled quotes included.
-                for (++i; i < end; ++i) {
-                    if (s_[i] == c) {
-                        if (i + 1 < end && s_[i + 1] == c) {
-                            ++i;
-                        } else {
-                            break;
-                        }
-                    }
-                }
-                continue;
-            }
-            if (c == '(') ++depth;
-            if (c == ')' && --depth == 0) {
-                if (i == end - 1) {
-                    ++begin;
-                    --end;
-                }
-                return;
-            }
-        }
-    }
-
-    bool afterOpen() const { return !items_.empty() && items_.back().op == Op::Open; }
-
-    bool number(int& value) {
-        if (pos_ >= end_ || !isDigit(s_[pos_])) return false;
-        long v = 0;
-        while (pos_ < end_ && isDigit(s_[pos_])) {
-            v = v * 10 + (s_[pos_] - '0');
-            if (v > kMaxNumber) return false;
-            ++pos_;
-        }
-        value = static_cast<int>(v);
-        return true;
-    }
-
-    bool literal() {
-        const char q = s_[pos_++];
-        Item it;
-        it.op = Op::Literal;
-        it.letter = q;
-        it.begin = static_cast<std::uint32_t>(pos_);
-        while (true) {
-            if (pos_ >= end_) return false; // unterminated
-            if (s_[pos_] == q) {
-                if (pos_ + 1 < end_ && s_[pos_ + 1] == q) {
-                    it.doubled = true;
-                    pos_ += 2;
-                    continue;
-                }
-                break;
-            }
-            ++pos_;
-        }
-        it.length = static_cast<std::uint32_t>(pos_) - it.begin;
-        ++pos_;
-        items_.push_back(it);
-        return true;
-    }
-
-    bool descriptor(char k, int repeat) {
-        Item it;
-        it.repeat = repeat;
-        ++pos_;
-        switch (k) {
-        case 'I':
-            it.op = Op::Integer;
-            if (!number(it.w) || it.w < 1) return false;
-            break;
-        case 'L':
-            it.op = Op::Logical;
-            if (!number(it.w) || it.w < 1) return false;
-            break;
-        case 'A':
-            it.op = Op::Text;
-            if (pos_ < end_ && isDigit(s_[pos_]) && (!number(it.w) || it.w < 1)) return false;
-            break;
-        case 'F':
-        case 'E':
-        case 'D':
-            it.op = k == 'F' ? Op::Fixed : Op::Exp;
-            it.letter = k;
-            if (!number(it.w) || it.w < 1) return false;
-            if (pos_ >= end_ || s_[pos_] != '.') return false;
-            ++pos_;
-            if (!number(it.d)) return false;
-            if (k != 'F' && it.d < 1) return false;
-            break;
-        default:
-            return false;
-        }
-        items_.push_back(it);
-        return true;
-    }
-
-    std::string_view s_;
-    ItemList& items_;
-    std::size_t pos_ = 0;
-    std::size_t end_ = 0;
-};
+using detail::kMaxDepth;
 
 template <class Out> void appendLayoutError(Out& out, std::string_view layout, std::string_view what) {
     if (!out.empty() && out.back() != '\n') out.push_back('\n');
@@ -538,7 +509,8 @@ template <class Out> void appendLayoutError(Out& out, std::string_view layout, s
 }
 
 template <class Out> void appendLiteral(Out& out, std::string_view layout, const Item& it) {
-    const std::string_view text = layout.substr(it.begin, it.length);
+    const std::string_view text =
+        layout.substr(static_cast<std::size_t>(it.a), static_cast<std::size_t>(it.b));
     if (!it.doubled) {
         out.append(text);
         return;
@@ -555,43 +527,31 @@ template <class Out> void appendValue(Out& out, const Item& it, const Arg& arg) 
     using K = Arg::Kind;
     switch (it.op) {
     case Op::Integer:
-        if (arg.kind() == K::Integer) return appendInteger(out, arg.integer(), it.w);
+        if (arg.kind() == K::Integer) return appendInteger(out, arg.integer(), it.b);
         break;
     case Op::Fixed:
-        if (arg.kind() == K::Real) return appendFixed(out, arg.real(), it.w, it.d);
+        if (arg.kind() == K::Real) return appendFixed(out, arg.real(), it.b, it.c);
         break;
     case Op::Exp:
-        if (arg.kind() == K::Real) return appendExp(out, arg.real(), it.w, it.d, it.letter);
+        if (arg.kind() == K::Real) return appendExp(out, arg.real(), it.b, it.c, it.letter);
         break;
     case Op::Text:
-        if (arg.kind() == K::Text) return appendText(out, arg.text(), it.w);
+        if (arg.kind() == K::Text) return appendText(out, arg.text(), it.b);
         break;
     case Op::Logical:
-        if (arg.kind() == K::Logical) return appendLogical(out, arg.logical(), it.w);
+        if (arg.kind() == K::Logical) return appendLogical(out, arg.logical(), it.b);
         break;
     default:
         break;
     }
     assert(!"line layout: value of the wrong kind for its item");
-    appendStars(out, it.w > 0 ? it.w : 1);
+    appendStars(out, it.b > 0 ? it.b : 1);
 }
 
-template <class Out> void run(Out& out, std::string_view layout, std::span<const Arg> args) {
-    ItemList items;
-    int reversion = 0;
-    if (!Parser(layout, items).parse(reversion)) {
-        assert(!"line layout: syntax error");
-        appendLayoutError(out, layout, "invalid layout");
-        return;
-    }
-
-    bool reversionHasData = false;
-    for (std::size_t i = static_cast<std::size_t>(reversion); i < items.size(); ++i) {
-        if (isDataOp(items[i].op)) {
-            reversionHasData = true;
-            break;
-        }
-    }
+// Writes the lines of a parsed layout.
+template <class Out>
+void run(Out& out, std::string_view layout, std::span<const Item> items, int reversion, bool reversionHasData,
+         std::span<const Arg> args) {
 
     struct Frame {
         int open;
@@ -629,7 +589,7 @@ template <class Out> void run(Out& out, std::string_view layout, std::span<const
         const Item& it = items[static_cast<std::size_t>(idx)];
         switch (it.op) {
         case Op::Open:
-            stack[static_cast<std::size_t>(depth++)] = Frame{idx, it.repeat};
+            stack[static_cast<std::size_t>(depth++)] = Frame{idx, it.a};
             ++idx;
             break;
         case Op::Close: {
@@ -643,12 +603,12 @@ template <class Out> void run(Out& out, std::string_view layout, std::span<const
             break;
         }
         case Op::Skip:
-            pending += static_cast<std::size_t>(it.w);
+            pending += static_cast<std::size_t>(it.b);
             ++idx;
             break;
         case Op::Slash:
             pending = 0;
-            out.append(static_cast<std::size_t>(it.repeat), '\n');
+            out.append(static_cast<std::size_t>(it.a), '\n');
             ++idx;
             break;
         case Op::Literal:
@@ -657,7 +617,7 @@ template <class Out> void run(Out& out, std::string_view layout, std::span<const
             ++idx;
             break;
         default:
-            for (int r = 0; r < it.repeat; ++r) {
+            for (int r = 0; r < it.a; ++r) {
                 if (next >= args.size()) {
                     out.push_back('\n');
                     return;
@@ -672,22 +632,63 @@ template <class Out> void run(Out& out, std::string_view layout, std::span<const
     out.push_back('\n');
 }
 
+// Parses a layout given at run time and writes its lines.
+template <class Out> void parseAndRun(Out& out, std::string_view layout, std::span<const Arg> args) {
+    ItemList items;
+    int reversion = 0;
+    if (!detail::Parser<ItemList>(layout, items).parse(reversion)) {
+        assert(!"line layout: syntax error");
+        appendLayoutError(out, layout, "invalid layout");
+        return;
+    }
+    bool reversionHasData = false;
+    for (std::size_t i = static_cast<std::size_t>(reversion); i < items.size(); ++i) {
+        if (detail::isDataOp(items[i].op)) {
+            reversionHasData = true;
+            break;
+        }
+    }
+    run(out, layout, items.view(), reversion, reversionHasData, args);
+}
+
+// Hands the lines to the stream's buffer. What ostream::write adds around
+// that (flushing a tied stream, unit buffering, refusing a failed stream)
+// applies only to a stream in one of those states, which keeps that road.
+void send(std::ostream& out, const LineBuffer& text) {
+    const std::string_view lines = text.view();
+    const auto n = static_cast<std::streamsize>(lines.size());
+    if (out.good() && out.tie() == nullptr && (out.flags() & std::ios::unitbuf) == 0) {
+        if (out.rdbuf()->sputn(lines.data(), n) != n) out.setstate(std::ios::badbit);
+        return;
+    }
+    out.write(lines.data(), n);
+}
+
 } // namespace
 
-void appendTo(std::string& out, std::string_view layout, std::span<const Arg> args) { run(out, layout, args); }
+void detail::layoutDoesNotParse() {}
+
+void appendTo(std::string& out, std::string_view layout, std::span<const Arg> args) {
+    parseAndRun(out, layout, args);
+}
 
 std::string format(std::string_view layout, std::span<const Arg> args) {
     std::string out;
     out.reserve(layout.size() + 16 * args.size() + 1);
-    run(out, layout, args);
+    parseAndRun(out, layout, args);
     return out;
 }
 
-void write(std::ostream& out, std::string_view layout, std::span<const Arg> args) {
+void write(std::ostream& out, const Compiled& layout, std::span<const Arg> args) {
     LineBuffer text;
-    run(text, layout, args);
-    const std::string_view lines = text.view();
-    out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    run(text, layout.text(), layout.items(), layout.reversion(), layout.reversionHasData(), args);
+    send(out, text);
+}
+
+void writeParsed(std::ostream& out, std::string_view layout, std::span<const Arg> args) {
+    LineBuffer text;
+    parseAndRun(text, layout, args);
+    send(out, text);
 }
 
 std::string editI(long long value, int w) {

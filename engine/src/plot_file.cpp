@@ -28,9 +28,26 @@ void appendReal(std::string& line, double v) {
     line.append(buffer.data(), result.ptr);
 }
 
+// The longest shortest form of a double, "-2.2250738585072014e-308", and its
+// leading blank.
+constexpr std::size_t kRealWidth = 25;
+
 } // namespace
 
 void realLine(Run& run, std::initializer_list<double> values) {
+    // The p-y curve points, a line each: built in place, without a string.
+    constexpr std::size_t kInPlace = 4;
+    if (values.size() <= kInPlace) {
+        std::array<char, kInPlace * kRealWidth + 1> line;
+        char* end = line.data();
+        for (double v : values) {
+            *end++ = ' ';
+            end = std::to_chars(end, line.data() + line.size() - 1, v).ptr;
+        }
+        *end++ = '\n';
+        run.plot.write(line.data(), end - line.data());
+        return;
+    }
     std::string line;
     for (double v : values) appendReal(line, v);
     line += '\n';
@@ -51,9 +68,10 @@ void noEarthPressureSection(Run& run) { integerLine(run, {0}); }
 void resultsSection(Run& run) {
     const ProblemRecord& rec = run.rec;
     integerLine(run, {rec.resultSetCount, rec.resultRowCount, rec.control.units});
+    static constexpr layout::Compiled kResultRow{"( 5( 1X E13.4 ) )"};
     for (int i = 0; i < rec.resultRowCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        layout::write(run.plot, "( 5( 1X E13.4 ) )",
+        layout::write(run.plot, kResultRow,
                       {rec.resultDepth[k], rec.resultDeflection[k], rec.resultMoment[k], rec.resultShear[k],
                        rec.resultReaction[k]});
     }

@@ -54,9 +54,24 @@ void addStrengthPoint(PySoilState& s, double depth, const std::array<double, 6>&
     s.rqd[i] = v[5];
 }
 
-// Effective unit weight: each layer keeps its own total unit weight above the
-// backfill water table and its submerged weight below it; a layer cut by the
-// water table gets both parts, joined at the table.
+// Effective unit weight of a layer by the backfill water table: its own total
+// unit weight above the table and its own submerged weight (total less
+// water) below it; a layer cut by the table gets both parts, joined at the
+// table. The weight at a depth then depends only on the soil there and on
+// the side of the table it lies on, so a table moved by a hair moves a hair
+// of soil from one weight to the other, and the average unit weight of every
+// curve, and with it every curve, follows the table continuously. Two other
+// readings would not:
+// - A layer whose top lies exactly at the table is wholly under water, as it
+//   is for a table a hair higher. Taken as dry there, its top would hold the
+//   dry weight and its bottom the submerged one, and the weight would run
+//   between the two over the whole layer: a table moved by a hair onto a
+//   layer top would change the weight of the whole layer by up to the unit
+//   weight of water.
+// - The part of a cut layer below the table keeps the layer's own weight.
+//   Ending the layer at the table and letting the next layer's weight reach
+//   up to it would give that part another soil's weight, which is swapped
+//   back for the layer's own as the table crosses the layer's top.
 void addUnitWeights(PySoilState& s, const PyLayer& layer, double totalWeight, double waterTableDepth) {
     const double submerged = totalWeight - s.waterUnitWeight;
     if (layer.top < waterTableDepth && waterTableDepth < layer.bottom) {
@@ -71,10 +86,14 @@ void addUnitWeights(PySoilState& s, const PyLayer& layer, double totalWeight, do
     }
 }
 
-// Five curves per layer, inside it and in depth order: 0.1 from each face and
-// at the quarter points. A layer too thin for 0.1 to lie above its first
-// quarter point takes an eighth of its thickness instead, so that its curves
-// stay inside it and the chain of curves down the wall never turns back.
+// Five curves per layer, inside it and in depth order: 0.1 length unit from
+// each face and at the quarter points. In a layer thinner than 0.4, 0.1 from
+// the faces lies beyond the quarter points (below 0.2 past the middle, below
+// 0.1 outside the layer), so the curves would turn back up the wall;
+// the solution, which chains the curves down the wall station by station,
+// would find them out of order and stop. Such a layer places its outer
+// curves an eighth of its thickness from its faces instead, halfway to the
+// quarter points, and its five curves stay inside it in depth order.
 void placeCurves(PySoilState& s) {
     s.curveCount = 0;
     for (int K = 0; K < s.layerCount; ++K) {
@@ -121,8 +140,11 @@ void reportProfile(Run& run) {
     write(run.report, "/, 9X, \"X AT THE SURFACE OF EXCAVATION SIDE     = \", F10.2, A3",
           {h + (s.layerCount > 0 ? s.layer[0].top : 0.0), u.len3});
     // One digit holds the count of nine layers; ten or more need two.
-    write(run.report, s.layerCount < 10 ? "/, 9X, I1, \" LAYER(S) OF SOIL\"" : "/, 9X, I2, \" LAYER(S) OF SOIL\"",
-          {s.layerCount});
+    if (s.layerCount < 10) {
+        write(run.report, "/, 9X, I1, \" LAYER(S) OF SOIL\"", {s.layerCount});
+    } else {
+        write(run.report, "/, 9X, I2, \" LAYER(S) OF SOIL\"", {s.layerCount});
+    }
     for (int K = 1; K <= s.layerCount; ++K) {
         write(run.report, "/, 9X, \"LAYER\", I3", {K});
         write(run.report, "9X, A", {soilTypeLine(s.layer[static_cast<std::size_t>(K - 1)].type)});
@@ -348,6 +370,11 @@ void buildPyProfile(ProblemRecord& rec) {
         break;
     }
 
+    // The distributions are tabulated from the profile as cut at the length
+    // limit: the unit-weight table ends with the strength table at the
+    // bottom of the last layer that carries curves, and describes exactly
+    // the soil under them. Soil that was cut away adds no weight and no
+    // point, even where the water table splits it.
     const double waterTable = rec.wall.waterDepthBackfill - h;
     for (int K = 0; K < s.layerCount; ++K) {
         const auto k = static_cast<std::size_t>(K);
@@ -600,7 +627,8 @@ void curveTextHeader(Run& run, const CurveSite& site) {
     write(run.pyCurveFile, "1X, E16.9, 1X, I5", {site.wallDepth, 2 * kPointsPerSide});
 }
 
-void writePoints(Run& run, const SidePoints& points, std::string_view reportItems, std::string_view fileItems) {
+void writePoints(Run& run, const SidePoints& points, const layout::Compiled& reportItems,
+                 const layout::Compiled& fileItems) {
     for (std::size_t j = 0; j < points.y.size(); ++j) {
         write(run.report, reportItems, {points.y[j], points.p[j]});
         write(run.pyCurveFile, fileItems, {static_cast<int>(j + 1), points.p[j], points.y[j]});

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "line_layout.h"
 #include "py_generation.h"
 
 namespace kelda::pygen {
@@ -66,7 +67,8 @@ void sideHeading(Run& run, int side);
 void curveTextHeader(Run& run, const CurveSite& site);
 // The 17 point lines of one side: to the report with `reportItems` (y', p'),
 // to the curve text with `fileItems` (point number, p', y').
-void writePoints(Run& run, const SidePoints& points, std::string_view reportItems, std::string_view fileItems);
+void writePoints(Run& run, const SidePoints& points, const layout::Compiled& reportItems,
+                 const layout::Compiled& fileItems);
 void multiplierLine(Run& run, const CurveSite& site);
 
 // The criteria, one call per layer of the profile.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "line_layout.h"
 #include "py_generation_internal.h"
@@ -193,9 +194,91 @@ void addSandResistance(ProblemRecord& rec, int layer, int k, double x, double pr
     if (k == kCurvesPerLayer) l.integratedResistance += pu * (l.bottom - x);
 }
 
-} // namespace
+// What sand and silt read of the soil at a curve, on the excavation side,
+// and use on both sides: the cohesion (silt only), the average effective
+// unit weight down to the curve and the friction angle (radians).
+struct FrictionalStrength {
+    double c = 0.0, gammaAvg = 0.0, phi = 0.0;
+};
 
-void sandLayer(Run& run, int layer) {
+// What tells the sand criterion and the silt criterion apart inside their
+// common frame: the strength they read, the value of pi they work with, the
+// rule of their offset force, the formulas of their 17 points, and the
+// layouts of their report sections and curve text.
+struct FrictionalCriterion {
+    int soilType = 4;
+    bool readsCohesion = false; // silt: the cohesion term, and no curve without friction
+    double pi = kSandPi;
+    OffsetRule offsetRule = OffsetRule::Sand;
+    SandCurve (*curve)(const FrictionalStrength& s, double z, double xs, double d, double k) = nullptr;
+    // The side's header, values and unit lines; its last two values are
+    // these two of the curve.
+    layout::Compiled header;
+    double SandCurve::*shownFirst = nullptr;
+    double SandCurve::*shownSecond = nullptr;
+    layout::Compiled pointItems, fileItems;
+};
+
+const FrictionalCriterion kSand{
+    4,
+    false,
+    kSandPi,
+    OffsetRule::Sand,
+    [](const FrictionalStrength& s, double z, double xs, double d, double k) {
+        return sandPoints(s.phi, s.gammaAvg, z, xs, d, k);
+    },
+    "/, /, 11X, \"DEPTH BELOW GS\", 2X, \"DIAM\", 3X, \"PHI\", 2X, \"GAMMA AVG\", 4X, \"A\", 4X, \"B\","
+    " 5X, \"PCT\", 7X, \"PCD\", /, 17X, A2, 9X, A2, 9X, A3, \"/\", A2, \"**\", \"3\","
+    " /, 10X, F10.2, 4X, F7.2, F7.2, E9.2, 2X, F5.2, F5.2, E9.2, E9.2,"
+    " /, /, 38X, \"Y\", 19X, \"P\", /, 38X, A2, 15X, A3, \"/\", A2",
+    &SandCurve::pst,
+    &SandCurve::psd,
+    "21X, 2F20.3",
+    "I5, 1X, E10.3, 1X, E10.3",
+};
+
+// The last header column is the frictional resistance, Pu with a phi:
+// written in UTF-8 so that it shows in any current editor.
+const FrictionalCriterion kSilt{
+    5,
+    true,
+    kSiltPi,
+    OffsetRule::Silt,
+    [](const FrictionalStrength& s, double z, double, double d, double k) {
+        return siltPoints(s.phi, s.c, s.gammaAvg, z, d, k);
+    },
+    "/, /, 5X, \"DEPTH\", 6X, \"DIAM\", 6X, \"PHI\", 2X, \"GAMMA AVG\", 8X, \"A\", 9X, \"B\", 5X, \"Puc\","
+    " 7X, \"Pu\xCF\x86\", /, 7X, A2, 8X, A2, 12X, A3, \"/\", A2, \"**\", \"3\","
+    " /, F10.2, F10.2, F10.1, E10.3, F10.2, F10.2, E10.3, E10.3,"
+    " /, /, 37X, \"Y\", 19X, \"P\", /, 37X, A2, 16X, A3, \"/\", A2",
+    &SandCurve::puc,
+    &SandCurve::ps,
+    "21X, 2E20.3",
+    "I5, 2X, E10.3, 2X, E10.3",
+};
+
+FrictionalStrength frictionalStrength(Run& run, const FrictionalCriterion& criterion, double x) {
+    FrictionalStrength s;
+    // Cohesion first: beyond the strength table its own warning and stop
+    // come before the unit weight's.
+    if (criterion.readsCohesion) s.c = cohesionAt(run, x);
+    s.gammaAvg = averageUnitWeight(run, x);
+    s.phi = phiAt(run, x);
+    // A silt without friction is a clay: the criterion has no curve for it.
+    if (criterion.readsCohesion && std::sin(s.phi) * std::sin(s.phi) < 1.0e-10) {
+        write(run.console, "/, /, 7X, \"WARNING-------The Angle of the slope can not\","
+                           " /, 7X, \"              be greater than the internal  \","
+                           " /, 7X, \"              friction angle of the sand.   \", /");
+        throw EngineStop{};
+    }
+    return s;
+}
+
+// The five curves of a sand or silt layer: per curve its site and strength,
+// the equivalent depth at the first curve of a lower layer, the offset
+// force, then each side with its heading, header, points and multiplier
+// line, and the layer's integrated resistance from the excavation side.
+void frictionalLayer(Run& run, int layer, const FrictionalCriterion& criterion) {
     ProblemRecord& rec = run.rec;
     const UnitLabels& u = rec.labels;
     const double d = rec.pySoil.width;
@@ -204,29 +287,28 @@ void sandLayer(Run& run, int layer) {
     double previousX = 0.0, previousPu = 0.0;
     for (int k = 1; k <= kCurvesPerLayer; ++k) {
         const CurveSite site = curveSite(rec, layer, k);
-        const double gammaAvg = averageUnitWeight(run, site.x);
-        const double phi = phiAt(run, site.x);
-        if (layer > 1 && k == 1) setEquivalentDepth(rec, layer, {4, 0.0, 0.0, gammaAvg, d, phi, site.x});
-        const double q0 = offsetForce(rec, OffsetRule::Sand, 0.0, sandWedge(phi, kSandPi).ka, d);
+        const FrictionalStrength s = frictionalStrength(run, criterion, site.x);
+        if (layer > 1 && k == 1) {
+            setEquivalentDepth(rec, layer, {criterion.soilType, s.c, 0.0, s.gammaAvg, d, s.phi, site.x});
+        }
+        const double q0 = offsetForce(rec, criterion.offsetRule, s.c, sandWedge(s.phi, criterion.pi).ka, d);
         curveTextHeader(run, site);
         double puExcavation = 0.0;
         for (int side = 1; side <= 2; ++side) {
             const double xs = soilDepth(rec, site, side);
-            const SandCurve curve = sandPoints(phi, gammaAvg, formulaDepth(rec, layer, xs), xs, d, kModulus);
+            const SandCurve curve = criterion.curve(s, formulaDepth(rec, layer, xs), xs, d, kModulus);
+            const double first = curve.*criterion.shownFirst;
+            const double second = curve.*criterion.shownSecond;
             const SidePoints points = modifyPoints(curve.points, site, q0, side);
-            requireFinite(site, {xs, phi, gammaAvg, curve.pst, curve.psd, curve.pu});
+            requireFinite(site, {xs, s.phi, s.c, s.gammaAvg, first, second, curve.pu});
             requireFinite(site, points);
             if (side == 1) puExcavation = curve.pu;
 
             sideHeading(run, side);
-            write(run.report,
-                  "/, /, 11X, \"DEPTH BELOW GS\", 2X, \"DIAM\", 3X, \"PHI\", 2X, \"GAMMA AVG\", 4X, \"A\", 4X, \"B\","
-                  " 5X, \"PCT\", 7X, \"PCD\", /, 17X, A2, 9X, A2, 9X, A3, \"/\", A2, \"**\", \"3\","
-                  " /, 10X, F10.2, 4X, F7.2, F7.2, E9.2, 2X, F5.2, F5.2, E9.2, E9.2,"
-                  " /, /, 38X, \"Y\", 19X, \"P\", /, 38X, A2, 15X, A3, \"/\", A2",
-                  {u.len2, u.len2, u.for3, u.len2, xs, d, phi * 180.0 / kSandPi, gammaAvg, curve.a, curve.b, curve.pst,
-                   curve.psd, u.len2, u.for3, u.len2});
-            writePoints(run, points, "21X, 2F20.3", "I5, 1X, E10.3, 1X, E10.3");
+            write(run.report, criterion.header,
+                  {u.len2, u.len2, u.for3, u.len2, xs, d, s.phi * 180.0 / criterion.pi, s.gammaAvg, curve.a,
+                   curve.b, first, second, u.len2, u.for3, u.len2});
+            writePoints(run, points, criterion.pointItems, criterion.fileItems);
             multiplierLine(run, site);
         }
         addSandResistance(rec, layer, k, site.x, previousX, puExcavation, previousPu);
@@ -235,53 +317,14 @@ void sandLayer(Run& run, int layer) {
     }
 }
 
-void siltLayer(Run& run, int layer) {
-    ProblemRecord& rec = run.rec;
-    const UnitLabels& u = rec.labels;
-    const double d = rec.pySoil.width;
-    const double kModulus = layerOf(rec, layer).k;
-    layerOf(rec, layer).integratedResistance = 0.0;
-    double previousX = 0.0, previousPu = 0.0;
-    for (int k = 1; k <= kCurvesPerLayer; ++k) {
-        const CurveSite site = curveSite(rec, layer, k);
-        const double c = cohesionAt(run, site.x);
-        const double gammaAvg = averageUnitWeight(run, site.x);
-        const double phi = phiAt(run, site.x);
-        if (std::sin(phi) * std::sin(phi) < 1.0e-10) {
-            write(run.console, "/, /, 7X, \"WARNING-------The Angle of the slope can not\","
-                               " /, 7X, \"              be greater than the internal  \","
-                               " /, 7X, \"              friction angle of the sand.   \", /");
-            throw EngineStop{};
-        }
-        if (layer > 1 && k == 1) setEquivalentDepth(rec, layer, {5, c, 0.0, gammaAvg, d, phi, site.x});
-        const double q0 = offsetForce(rec, OffsetRule::Silt, c, sandWedge(phi, kSiltPi).ka, d);
-        curveTextHeader(run, site);
-        double puExcavation = 0.0;
-        for (int side = 1; side <= 2; ++side) {
-            const double xs = soilDepth(rec, site, side);
-            const SandCurve curve = siltPoints(phi, c, gammaAvg, formulaDepth(rec, layer, xs), d, kModulus);
-            const SidePoints points = modifyPoints(curve.points, site, q0, side);
-            requireFinite(site, {xs, phi, c, gammaAvg, curve.puc, curve.ps, curve.pu});
-            requireFinite(site, points);
-            if (side == 1) puExcavation = curve.pu;
+} // namespace
 
-            sideHeading(run, side);
-            // The last column is the frictional resistance, Pu with a phi:
-            // written in UTF-8 so that it shows in any current editor.
-            write(run.report,
-                  "/, /, 5X, \"DEPTH\", 6X, \"DIAM\", 6X, \"PHI\", 2X, \"GAMMA AVG\", 8X, \"A\", 9X, \"B\", 5X, \"Puc\","
-                  " 7X, \"Pu\xCF\x86\", /, 7X, A2, 8X, A2, 12X, A3, \"/\", A2, \"**\", \"3\","
-                  " /, F10.2, F10.2, F10.1, E10.3, F10.2, F10.2, E10.3, E10.3,"
-                  " /, /, 37X, \"Y\", 19X, \"P\", /, 37X, A2, 16X, A3, \"/\", A2",
-                  {u.len2, u.len2, u.for3, u.len2, xs, d, phi * 180.0 / kSiltPi, gammaAvg, curve.a, curve.b, curve.puc,
-                   curve.ps, u.len2, u.for3, u.len2});
-            writePoints(run, points, "21X, 2E20.3", "I5, 2X, E10.3, 2X, E10.3");
-            multiplierLine(run, site);
-        }
-        addSandResistance(rec, layer, k, site.x, previousX, puExcavation, previousPu);
-        previousX = site.x;
-        previousPu = puExcavation;
-    }
+void sandLayer(Run& run, int layer) {
+    frictionalLayer(run, layer, kSand);
+}
+
+void siltLayer(Run& run, int layer) {
+    frictionalLayer(run, layer, kSilt);
 }
 
 void strongRockLayer(Run& run, int layer) {

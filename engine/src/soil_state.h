@@ -53,6 +53,7 @@ struct WorkingLayer {
     // action Z1, Z2 and Z3.
     double pa1 = 0.0, pa2 = 0.0, pa3 = 0.0, pa4 = 0.0;
     double crackHeight = 0.0; // height of the part below the crack tip that is in compression
+    double crackBaseNet = 0.0; // B: net active pressure at the bottom of a cracked layer
     double z1 = 0.0, z2 = 0.0, z3 = 0.0;
     // Water forces of the layer, held with negative sign.
     double pw1 = 0.0, pw2 = 0.0;

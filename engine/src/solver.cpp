@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "line_layout.h"
 #include "report_blocks.h"
@@ -27,6 +28,14 @@ struct CurveForce {
     double q = 0.0;
     double s = 0.0;
 };
+
+// The tangent line of the segment from point a to point a+1.
+CurveForce segmentForce(const PyCurve& curve, std::size_t a) {
+    const double dy = curve.y[a + 1] - curve.y[a];
+    if (dy == 0.0) return {};
+    const double s = -(curve.p[a + 1] - curve.p[a]) / dy;
+    return {s * curve.y[a] + curve.p[a], s};
+}
 
 CurveForce evaluateCurve(const PyCurve& curve, double w, bool& offCurve) {
     const int n = curve.pointCount;
@@ -56,11 +65,19 @@ CurveForce evaluateCurve(const PyCurve& curve, double w, bool& offCurve) {
         }
     }
     if (i < 0) return {}; // fewer than two points are rejected on reading
-    const auto a = static_cast<std::size_t>(i);
-    const double dy = curve.y[a + 1] - curve.y[a];
-    if (dy == 0.0) return {};
-    const double s = -(curve.p[a + 1] - curve.p[a]) / dy;
-    return {s * curve.y[a] + curve.p[a], s};
+    return segmentForce(curve, static_cast<std::size_t>(i));
+}
+
+// Whether a curve's deflections rise (or stay) from point to point, as the
+// generated curves and any sensible user curve do: its segments can then be
+// found by walking forward along increasing deflections.
+bool risingDeflections(const PyCurve& curve) {
+    const auto n = static_cast<std::size_t>(curve.pointCount);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!std::isfinite(curve.y[k])) return false;
+        if (k > 0 && curve.y[k] < curve.y[k - 1]) return false;
+    }
+    return true;
 }
 
 // Walks the curve store as the solution applies it: chains of curves joined
@@ -343,13 +360,15 @@ void results(Run& run, const IterationState& state, std::vector<StationResult>& 
     }
     resultsHeading(run, state);
     rec.resultRowCount = ninc + 2;
+    // One row per station: the layout held parsed beside the loop.
+    static constexpr layout::Compiled kStationRow{"( 2X I4 2X E10.3 6E12.3 )"};
     for (int j = 0; j <= ninc + 1; ++j) {
         const double x = j * h;
         const double slope = (rec.y[j + 1] - rec.y[j - 1]) / (2.0 * h);
         const double shear = (rec.moment[j + 1] - rec.moment[j - 1]) / (2.0 * h);
         const double reaction = (rec.moment[j - 1] - 2.0 * rec.moment[j] + rec.moment[j + 1]) / h;
         if (j <= ninc) {
-            write(run.report, "( 2X I4 2X E10.3 6E12.3 )",
+            write(run.report, kStationRow,
                   {j, x, rec.y[j], slope, rec.moment[j], shear, reaction, rec.ei[j]});
             stations.push_back({j, x, rec.y[j], slope, rec.moment[j], shear, reaction, rec.ei[j]});
         }
@@ -369,44 +388,102 @@ std::vector<StationPyCurve> curvesUsed(const ProblemRecord& rec) {
         const PyCurve* curve;
         double weight;
     };
-    std::vector<std::vector<Share>> shares(static_cast<std::size_t>(rec.solution.ninc + 1));
+    // The shares of all stations in one list, station after station, in the
+    // order of the walk: counted in a first walk, placed in a second.
+    const auto stations = static_cast<std::size_t>(rec.solution.ninc + 1);
+    std::vector<std::size_t> begin(stations + 1, 0);
+    walkCurveStore(rec, [&](int j, const PyCurve& upper, const PyCurve& lower, double, bool) {
+        if (j >= 0) begin[static_cast<std::size_t>(j) + 1] += &upper == &lower ? 1 : 2;
+    });
+    for (std::size_t j = 0; j < stations; ++j) begin[j + 1] += begin[j];
+    std::vector<Share> shares(begin[stations]);
+    std::vector<std::size_t> next(begin.begin(), begin.end() - 1);
     walkCurveStore(rec, [&](int j, const PyCurve& upper, const PyCurve& lower, double t, bool endOfSegment) {
         if (j < 0) return;
-        auto& at = shares[static_cast<std::size_t>(j)];
+        std::size_t& at = next[static_cast<std::size_t>(j)];
         const double half = endOfSegment ? 0.5 : 1.0;
         if (&upper == &lower) {
-            at.push_back({&upper, 1.0});
+            shares[at++] = {&upper, 1.0};
         } else {
-            at.push_back({&upper, (1.0 - t) * half});
-            at.push_back({&lower, t * half});
+            shares[at++] = {&upper, (1.0 - t) * half};
+            shares[at++] = {&lower, t * half};
         }
     });
+    // Whether each curve of the store rises, decided once rather than at
+    // every station that uses it.
+    std::vector<char> rising(static_cast<std::size_t>(rec.pyCurveCount));
+    for (std::size_t k = 0; k < rising.size(); ++k) rising[k] = risingDeflections(rec.pyCurves[k]) ? 1 : 0;
+    auto risingCurve = [&](const PyCurve* c) {
+        return rising[static_cast<std::size_t>(c - rec.pyCurves.data())] != 0;
+    };
+
     // The curves are kept in the summary of every run: each is sized
     // exactly, its deflections merged in one scratch list first.
     std::vector<StationPyCurve> out;
-    out.reserve(static_cast<std::size_t>(
-        std::count_if(shares.begin(), shares.end(), [](const auto& at) { return !at.empty(); })));
-    std::vector<double> merged;
-    for (std::size_t j = 0; j < shares.size(); ++j) {
-        if (shares[j].empty()) continue;
+    std::size_t used = 0;
+    for (std::size_t j = 0; j < stations; ++j) used += begin[j + 1] > begin[j] ? 1 : 0;
+    out.reserve(used);
+    std::vector<double> merged, scratch;
+    // Per share: the segment it stands on and that segment's tangent line,
+    // formed again only when the walk moves on to the next segment.
+    struct Cursor {
+        int k = 1;
+        int segment = -1;
+        CurveForce force;
+    };
+    std::vector<Cursor> cursor;
+    for (std::size_t j = 0; j < stations; ++j) {
+        const std::span<const Share> at(shares.data() + begin[j], begin[j + 1] - begin[j]);
+        if (at.empty()) continue;
         StationPyCurve c;
         c.station = static_cast<int>(j);
         c.depth = static_cast<double>(j) * rec.solution.h;
+        const bool allRising =
+            std::all_of(at.begin(), at.end(), [&](const Share& sh) { return risingCurve(sh.curve); });
         merged.clear();
-        for (const Share& share : shares[j]) {
-            for (int i = 0; i < share.curve->pointCount; ++i)
-                merged.push_back(share.curve->y[static_cast<std::size_t>(i)]);
+        for (const Share& share : at) {
+            const double* y = share.curve->y.data();
+            const double* yEnd = y + share.curve->pointCount;
+            if (allRising) {
+                // Rising lists merge in order: no sort of the whole.
+                scratch.resize(merged.size() + static_cast<std::size_t>(yEnd - y));
+                std::merge(merged.begin(), merged.end(), y, yEnd, scratch.begin());
+                merged.swap(scratch);
+            } else {
+                merged.insert(merged.end(), y, yEnd);
+            }
         }
-        std::sort(merged.begin(), merged.end());
+        if (!allRising) std::sort(merged.begin(), merged.end());
         merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
         c.y.assign(merged.begin(), merged.end());
         c.p.reserve(c.y.size());
+        // With rising curves and rising sample deflections, the segment of
+        // each curve only moves forward: one walk along each curve serves
+        // all the samples (the segment is the one evaluateCurve finds).
+        cursor.assign(at.size(), Cursor{});
         for (double y : c.y) {
             double p = 0.0;
-            for (const Share& share : shares[j]) {
+            for (std::size_t m = 0; m < at.size(); ++m) {
+                const Share& share = at[m];
                 if (share.weight == 0.0) continue;
-                bool ignored = false;
-                const CurveForce f = evaluateCurve(*share.curve, y, ignored);
+                CurveForce f;
+                if (allRising) {
+                    const PyCurve& curve = *share.curve;
+                    const int n = curve.pointCount;
+                    Cursor& walk = cursor[m];
+                    while (walk.k < n && y > curve.y[static_cast<std::size_t>(walk.k)]) ++walk.k;
+                    if (n >= 2) {
+                        const int segment = n > 2 && walk.k < n ? walk.k - 1 : n - 2;
+                        if (segment != walk.segment) {
+                            walk.segment = segment;
+                            walk.force = segmentForce(curve, static_cast<std::size_t>(segment));
+                        }
+                        f = walk.force;
+                    }
+                } else {
+                    bool ignored = false;
+                    f = evaluateCurve(*share.curve, y, ignored);
+                }
                 p += share.weight * (f.q - f.s * y);
             }
             c.p.push_back(p / rec.solution.h);

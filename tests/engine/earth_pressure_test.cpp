@@ -8,9 +8,12 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "earth_pressure_fixture.h"
+#include "engine_test_support.h"
+#include "line_layout.h"
 #include "run_errors.h"
 #include "surcharge_pressure.h"
 
@@ -332,7 +335,7 @@ TEST(Trapezoid, OneSupportRisesToPmaxAtTwoThirdsOfItsDepthAndCarriesOnePointThre
     // HB = 2·(9 − 3)/3 = 4: constant down to 5 m, then falling to 0 at 9 m.
     expectClose(t.pressure[5], pmax, "end of the constant part");
     expectClose(t.pressure[7], pmax / 2, "halfway down");
-    EXPECT_NEAR(t.pressure[9], 0.0, 1e-12);
+    EXPECT_EQ(t.pressure[9], 0.0);
     // Area of the trapezoid: PMAX·(HT − (HA + HB)/2) = 1.3·A.
     expectClose(pmax * (9.0 - (2.0 + 4.0) / 2), 1.3 * thrust, "area");
     // The earth pressure without surcharge keeps the triangular values.
@@ -350,8 +353,67 @@ TEST(Trapezoid, TwoSupportsSpanFromTheFirstToTheLast) {
     expectClose(t.pressure[2], pmax, "top of the constant part");
     expectClose(t.pressure[7], pmax, "end of the constant part");
     expectClose(t.pressure[8], pmax / 2, "fall");
-    EXPECT_NEAR(t.pressure[9], 0.0, 1e-12);
+    EXPECT_EQ(t.pressure[9], 0.0);
 }
+
+// The trapezoid is zero at the surface and at the excavation level, and its
+// table says so: 0.000E+00, not a rounding residue such as -0.142E-13. The
+// cases are cracked clays (and a sand) whose falling side left such a residue
+// when written as PMAX − (Z − HC)·PMAX/HB.
+struct TrapezoidZeroCase {
+    const char* name;
+    double h;
+    double cohesion; // 0: dry sand
+    int supports;
+    double first, last;
+};
+void PrintTo(const TrapezoidZeroCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class TrapezoidZero : public ::testing::TestWithParam<TrapezoidZeroCase> {};
+
+TEST_P(TrapezoidZero, IsExactlyZeroAtTheSurfaceAndTheExcavationLevel) {
+    const TrapezoidZeroCase& c = GetParam();
+    PressureProblem p(c.h, 2, 3);
+    if (c.cohesion > 0.0) {
+        p.clay(20, 18, c.cohesion);
+    } else {
+        p.sand(20, 18, 30);
+    }
+    p.rec->springRowCount = c.supports;
+    p.rec->firstSupportDepth = c.first;
+    p.rec->lastSupportDepth = c.last;
+    p.rec->firstSupportSet = p.rec->lastSupportSet = true;
+    p.generate();
+    const GeneratedPressure& t = p.soil().pressure;
+    ASSERT_EQ(t.count, static_cast<int>(c.h) + 1) << c.name;
+    const auto last = static_cast<std::size_t>(t.count - 1);
+    EXPECT_EQ(t.pressure[0], 0.0) << c.name;
+    EXPECT_EQ(t.pressure[last], 0.0) << c.name;
+    const std::vector<std::string> text = test::lines(p.run.earthPressureTableFile.str());
+    ASSERT_EQ(text.size(), last + 2) << c.name;
+    EXPECT_EQ(text.back().substr(0, 29), "     " + layout::editE(c.h, 10, 3) + "     0.000E+00") << c.name;
+    // The earth pressure without surcharge keeps the diagram: M1·B at the
+    // bottom of a cracked clay (γ·H − 2c), KA·γ·H in the sand.
+    const double bottom = c.cohesion > 0.0 ? 18.0 * c.h - 2.0 * c.cohesion : kKa30 * 18.0 * c.h;
+    expectClose(t.withoutSurcharge[last], bottom, std::string(c.name) + " P2 at the excavation level");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Supports, TrapezoidZero,
+    ::testing::Values(TrapezoidZeroCase{"cracked clay, H 6 m, supports at 1 and 5 m", 6.0, 30.0, 2, 1.0, 5.0},
+                      TrapezoidZeroCase{"cracked clay, H 8 m, support at 3 m", 8.0, 20.0, 1, 3.0, 3.0},
+                      TrapezoidZeroCase{"cracked clay, H 7 m, support at 2 m", 7.0, 10.0, 1, 2.0, 2.0},
+                      TrapezoidZeroCase{"cracked clay, H 9 m, supports at 1.5 and 5 m", 9.0, 30.0, 2, 1.5,
+                                        5.0},
+                      TrapezoidZeroCase{"sand, H 7 m, support at 1.5 m", 7.0, 0.0, 1, 1.5, 1.5}),
+    [](const auto& param) {
+        std::string name = param.param.name;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return name;
+    });
 
 TEST(Trapezoid, WithoutASupportTheProblemStopsWithAMessage) {
     AnchoredWall p(0, 0.0, 0.0);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
+#include <vector>
 
 #include "engine_test_support.h"
 #include "run.h"
@@ -340,6 +342,37 @@ TEST(Solver, CurveWithEqualDeflectionsGivesNoNaN) {
     EXPECT_EQ(s.run.report.find("NaN"), std::string::npos);
     EXPECT_EQ(s.run.plot.find("nan"), std::string::npos);
     EXPECT_EQ(s.run.plot.find("NaN"), std::string::npos);
+}
+
+// The curve a station used between two curves of a chain: their blend,
+// sampled at the deflections of both, each curve followed along its
+// segments and its end segments extended (linear interpolation by hand),
+// in p per unit length as the curves were given.
+TEST(Solver, CurveUsedBetweenTwoCurvesIsTheirBlend) {
+    Wall w = tipFixedWall(100.0);
+    const std::vector<std::vector<double>> y{{-1, 0, 1}, {-2, -0.5, 0.5, 2}};
+    const std::vector<std::vector<double>> p{{100, 0, -100}, {300, 50, -50, -300}};
+    w.curves = {"2 3 1 1\n-1 100\n0 0\n1 -100\n", "6 4 1 1\n-2 300\n-0.5 50\n0.5 -50\n2 -300\n"};
+    const auto s = solve(w);
+    ASSERT_EQ(s.run.summary.ending, RunEnding::Completed) << s.run.report;
+    const auto& used = s.run.summary.problems.at(0).pyCurvesUsed;
+    const auto at4 =
+        std::find_if(used.begin(), used.end(), [](const StationPyCurve& c) { return c.station == 4; });
+    ASSERT_NE(at4, used.end());
+    auto along = [&](std::size_t c, double v) {
+        const auto& yc = y[c];
+        std::size_t a = 0;
+        while (a + 2 < yc.size() && v > yc[a + 1]) ++a;
+        return p[c][a] + (p[c][a + 1] - p[c][a]) / (yc[a + 1] - yc[a]) * (v - yc[a]);
+    };
+    const std::vector<double> expectedY{-2, -1, -0.5, 0, 0.5, 1, 2};
+    ASSERT_EQ(at4->y, expectedY);
+    ASSERT_EQ(at4->p.size(), expectedY.size());
+    for (std::size_t i = 0; i < expectedY.size(); ++i) {
+        // Station 4 lies half way between the curves at stations 2 and 6.
+        const double expected = 0.5 * along(0, expectedY[i]) + 0.5 * along(1, expectedY[i]);
+        EXPECT_NEAR(at4->p[i], expected, 1e-9 * std::abs(expected) + 1e-12) << "y = " << expectedY[i];
+    }
 }
 
 TEST(Solver, SlopeAtStationMinusOneIsRejected) {

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -175,5 +179,104 @@ INSTANTIATE_TEST_SUITE_P(
         MisuseCase{"ValuesWithoutDataItems", "'a' / 'b'", {1},
                    "a\nb\n**** values left over for layout: 'a' / 'b'\n"}),
     [](const ::testing::TestParamInfo<MisuseCase>& p) { return std::string(p.param.name); });
+
+// Fixed and exponent fields are rounded from the shortest digits of a value
+// where those decide the result, and from the exact binary value otherwise.
+// Checked here against the C library's printf, which rounds the exact value
+// to nearest with ties to even, over values chosen where rounding is hard:
+// decimal ties (exact in binary, like 0.125, or only nearly, like 0.1235),
+// runs of nines that carry into a new digit, and plain random values.
+std::string trimmed(const std::string& field) {
+    return field.substr(field.find_first_not_of(' '));
+}
+
+std::string printfFixed(double v, int d) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%.*f", d, v);
+    return text;
+}
+
+// printf's d.ddde+xx as the field writes it: 0.dddd E+xx.
+std::string printfExponent(double v, int d) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%.*e", d - 1, std::fabs(v));
+    const std::string s = text;
+    const std::size_t e = s.find('e');
+    const int exponent = std::atoi(s.c_str() + e + 1) + 1;
+    std::string digits = s.substr(0, 1) + (e > 2 ? s.substr(2, e - 2) : std::string());
+    // A three-digit exponent takes the place of the letter.
+    char tail[16];
+    if (std::abs(exponent) > 99) {
+        std::snprintf(tail, sizeof tail, "%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    } else {
+        std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    }
+    return (std::signbit(v) ? "-0." : "0.") + digits + tail;
+}
+
+std::vector<double> hardRoundingValues() {
+    std::mt19937_64 random(20130408);
+    std::vector<double> values{0.5,
+                               1.5,
+                               2.5,
+                               0.125,
+                               0.375,
+                               1e-5,
+                               5e-4,
+                               4.9999999999e-4,
+                               9.9995,
+                               99.995,
+                               0.9999999999999999,
+                               999999.5,
+                               1e15 - 0.5,
+                               1234567.8905,
+                               999999999999999.9,
+                               1e-27,
+                               9.9999999999999e-28,
+                               1e28,
+                               5e-324,
+                               2.2250738585072014e-308,
+                               1e300};
+    auto fromText = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
+    for (int i = 0; i < 4000; ++i) {
+        // A decimal tie: n digits ending in 5, shifted.
+        const int n = 1 + static_cast<int>(random() % 9);
+        std::string digits;
+        for (int k = 0; k + 1 < n; ++k) digits += static_cast<char>('0' + random() % 10);
+        digits += '5';
+        const int shift = static_cast<int>(random() % 64) - 32;
+        values.push_back(fromText(digits + "e" + std::to_string(shift)));
+        // A run of nines.
+        const std::string nines(1 + random() % 12, '9');
+        values.push_back(
+            fromText("0." + nines + std::to_string(random() % 10) + "e" + std::to_string(shift)));
+        // Random bits at magnitudes from 1e-32 to 1e32, either sign.
+        const double mantissa = std::ldexp(static_cast<double>(random() >> 11), -53);
+        const double v = (1.0 + mantissa) * std::pow(10.0, static_cast<double>(shift));
+        values.push_back(random() % 2 == 0 ? v : -v);
+    }
+    return values;
+}
+
+TEST(LineLayout, RoundingMatchesTheExactConversion) {
+    const std::vector<double> values = hardRoundingValues();
+    int mismatches = 0;
+    for (const double v : values) {
+        for (const int d : {0, 1, 2, 3, 5}) {
+            if (std::fabs(v) >= 1e33) break; // wider than the field
+            const std::string got = trimmed(L::editF(v, 40, d));
+            const std::string want = printfFixed(v, d) + (d == 0 ? "." : "");
+            if (got != want && ++mismatches <= 10)
+                ADD_FAILURE() << "F40." << d << " of " << want << ": " << got;
+        }
+        for (const int d : {1, 2, 3, 4, 7, 15}) {
+            const std::string got = trimmed(L::editE(v, 40, d));
+            const std::string want = printfExponent(v, d);
+            if (got != want && ++mismatches <= 10)
+                ADD_FAILURE() << "E40." << d << " of " << want << ": " << got;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
 
 } // namespace
