@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -16,16 +17,9 @@ using kelda::data::DataFormat;
 using kelda::data::FileResult;
 using kelda::data::TProgramData;
 
+using kelda::cli::kExitDataError;
 constexpr int kExitConverted = 0;
-constexpr int kExitDataError = 1;
-constexpr int kExitFileError = 2;
-constexpr int kExitUsage = 64;
-
-int usage(std::string_view problem) {
-    std::cerr << "kelda convert: " << problem << "\n"
-              << "Usage: kelda convert IN OUT [--format 2013|3.0|2.0]\n";
-    return kExitUsage;
-}
+constexpr int kExitFileError = kelda::cli::kExitCannotOpen;
 
 std::optional<DataFormat> formatNamed(std::string_view name) {
     if (name == "2013") return DataFormat::Format2013;
@@ -94,24 +88,30 @@ FileResult convertStaged(const std::string& in, DataFormat format, const std::st
 
 } // namespace
 
-int convertCommand(const std::vector<std::string_view>& args) {
-    std::vector<std::string> files;
-    std::optional<DataFormat> format;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--format") {
-            if (i + 1 >= args.size()) return usage("--format needs 2013, 3.0 or 2.0");
-            format = formatNamed(args[++i]);
-            if (!format) return usage("unknown format " + std::string(args[i]));
-        } else if (args[i].starts_with("-") && args[i].size() > 1) {
-            return usage("unknown option " + std::string(args[i]));
-        } else {
-            files.emplace_back(args[i]);
-        }
-    }
-    if (files.size() != 2) return usage("give one input and one output file");
-    const std::string& in = files[0];
-    const std::string& out = files[1];
-    if (!format) format = kelda::data::FormatFromFileName(in);
+namespace kelda::cli {
+
+CLI::App* addConvertCommand(CLI::App& tool, ConvertOptions& o) {
+    CLI::App* convert =
+        tool.add_subcommand("convert", "Write a wall data file of an older format in the current one.");
+    setSynopsis(*convert, {"kelda convert IN OUT [--format 2013|3.0|2.0]"},
+                "Reads a wall data file of any of the three formats and writes it in the current\n"
+                "format; a staged project becomes one assembled file.");
+    convert->footer("Exit status: 0 converted, 1 the input holds an error (nothing is written), 2 a file\n"
+                    "could not be read or written, 64 wrong usage.");
+    convert->add_option("IN", o.in, "the wall data file to read")->required()->type_name("");
+    convert->add_option("OUT", o.out, "the file to write")->required()->type_name("");
+    convert->add_option("--format", o.format, "the format of IN (default: 3.0 for a .kld name, else 2013)")
+        ->option_text("2013|3.0|2.0")
+        ->check(CLI::IsMember({"2013", "3.0", "2.0"}).description(""))
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    return convert;
+}
+
+int convertCommand(const ConvertOptions& o) {
+    const std::string& in = o.in;
+    const std::string& out = o.out;
+    const std::optional<DataFormat> named = formatNamed(o.format); // the command line admits only the three
+    const DataFormat format = named ? *named : kelda::data::FormatFromFileName(in);
 
     std::error_code ec;
     if (!fs::is_regular_file(in, ec)) {
@@ -119,14 +119,14 @@ int convertCommand(const std::vector<std::string_view>& args) {
         return kExitFileError;
     }
     TProgramData project;
-    if (FileResult r = project.ReadDataFile(in, *format); !r) {
+    if (FileResult r = project.ReadDataFile(in, format); !r) {
         std::cerr << "kelda convert: " << in << ":\n" << printable(r.message) << "\n";
         return kExitDataError;
     }
     FileResult written;
     bool dataError = false;
     if (project.StageCount > 1) {
-        written = convertStaged(in, *format, out, dataError);
+        written = convertStaged(in, format, out, dataError);
     } else {
         project.FileName = out;
         written = project.WriteDataFile();
@@ -136,4 +136,17 @@ int convertCommand(const std::vector<std::string_view>& args) {
         return dataError ? kExitDataError : kExitFileError;
     }
     return kExitConverted;
+}
+
+} // namespace kelda::cli
+
+int convertCommand(const std::vector<std::string_view>& args) {
+    CLI::App tool{"", "kelda"};
+    tool.require_subcommand(1);
+    kelda::cli::ConvertOptions options;
+    kelda::cli::addConvertCommand(tool, options);
+    std::vector<std::string> words{"convert"};
+    words.insert(words.end(), args.begin(), args.end());
+    if (const auto status = kelda::cli::parseArguments(tool, words)) return *status;
+    return kelda::cli::convertCommand(options);
 }

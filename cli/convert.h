@@ -9,7 +9,25 @@
 // 2 a file could not be read or written, 64 wrong usage.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "command_line.h"
+
+namespace kelda::cli {
+
+struct ConvertOptions {
+    std::string in, out;
+    std::string format; // "2013", "3.0" or "2.0"; empty: from the input's name
+};
+
+// Declares `kelda convert` under `tool`, filling `options` when it is parsed.
+CLI::App* addConvertCommand(CLI::App& tool, ConvertOptions& options);
+
+int convertCommand(const ConvertOptions& options);
+
+} // namespace kelda::cli
+
+// The command from its words (those after "convert"), as the tool runs it.
 int convertCommand(const std::vector<std::string_view>& args);

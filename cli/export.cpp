@@ -1,24 +1,27 @@
 #include "export.h"
 
-#include <array>
-#include <charconv>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <array>
+#include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "kelda/data/program_data.h"
 #include "kelda/results/plot_data.h"
-#include "run_command.h"
 
 namespace kelda::cli {
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Keys in the order the documents have always had them, for a reader who
+// looks at the file.
+using Json = nlohmann::ordered_json;
 
 struct UnitNames {
     const char* length;
@@ -34,7 +37,7 @@ UnitNames unitNames(int units) {
     return {"L", "F", "F-L", "F-L^2", "F/L"};
 }
 
-// The shortest text that reads back as the same double.
+// The shortest text that reads back as the same double (the CSV files).
 std::string number(double v) {
     std::array<char, 32> buffer{};
     const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v);
@@ -49,36 +52,20 @@ std::string fileSafe(std::string name) {
     return name;
 }
 
-std::string jsonString(const std::string& s) {
-    std::string out = "\"";
-    for (const char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04x", c);
-                out += esc;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
-
 const char* endingName(RunEnding e) {
     switch (e) {
-    case RunEnding::Completed: return "completed";
-    case RunEnding::InputError: return "input error";
-    case RunEnding::Stopped: return "stopped";
-    case RunEnding::DataFileNotOpened: return "data file not opened";
-    case RunEnding::OutputNotOpened: return "output not opened";
-    case RunEnding::InternalError: return "internal error";
+    case RunEnding::Completed:
+        return "completed";
+    case RunEnding::InputError:
+        return "input error";
+    case RunEnding::Stopped:
+        return "stopped";
+    case RunEnding::DataFileNotOpened:
+        return "data file not opened";
+    case RunEnding::OutputNotOpened:
+        return "output not opened";
+    case RunEnding::InternalError:
+        return "internal error";
     }
     return "unknown";
 }
@@ -86,24 +73,36 @@ const char* endingName(RunEnding e) {
 // The earth-pressure table in CSV and JSON: the same four columns wherever
 // the table comes from.
 std::string pressureCsvHeader(const UnitNames& u) {
-    return std::string("depth (") + u.length + "),total pressure (" + u.lineLoad + "),pressure without surcharge (" +
-           u.lineLoad + "),surcharge pressure (" + u.lineLoad + ")\n";
+    return std::string("depth (") + u.length + "),total pressure (" + u.lineLoad +
+           "),pressure without surcharge (" + u.lineLoad + "),surcharge pressure (" + u.lineLoad + ")\n";
 }
 
 std::string pressureCsvRow(double depth, double total, double without, double surcharge) {
     return number(depth) + ',' + number(total) + ',' + number(without) + ',' + number(surcharge) + '\n';
 }
 
-std::string pressureJson(double depth, double total, double without, double surcharge) {
-    return "{\"depth\": " + number(depth) + ", \"total\": " + number(total) + ", \"withoutSurcharge\": " +
-           number(without) + ", \"surcharge\": " + number(surcharge) + "}";
+Json pressureJson(double depth, double total, double without, double surcharge) {
+    return {{"depth", depth}, {"total", total}, {"withoutSurcharge", without}, {"surcharge", surcharge}};
 }
 
 // A curve's points as a JSON array of [y, p] pairs.
-std::string pointsJson(const std::vector<double>& y, const std::vector<double>& p) {
-    std::string out = "[";
-    for (std::size_t n = 0; n < y.size(); ++n) out += (n ? ", [" : "[") + number(y[n]) + ", " + number(p[n]) + "]";
-    return out + "]";
+Json pointsJson(const std::vector<double>& y, const std::vector<double>& p) {
+    Json points = Json::array();
+    for (std::size_t n = 0; n < y.size(); ++n) points.push_back({y[n], p[n]});
+    return points;
+}
+
+Json unitsJson(const UnitNames& u, bool withRigidity) {
+    Json units = {{"length", u.length}, {"force", u.force}, {"moment", u.moment}};
+    if (withRigidity) units["rigidity"] = u.rigidity;
+    units["lineLoad"] = u.lineLoad;
+    return units;
+}
+
+// Two spaces a level. NaN and infinities come out as null; bytes that are
+// not UTF-8 as U+FFFD instead of an exception.
+std::string text(const Json& document) {
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 } // namespace
@@ -146,7 +145,8 @@ bool writeFileAtomically(const std::string& path, const std::string& text, std::
     return true;
 }
 
-bool writeCsv(const std::string& dir, const std::string& stem, const RunSummary& summary, std::string& error) {
+bool writeCsv(const std::string& dir, const std::string& stem, const RunSummary& summary,
+              std::string& error) {
     const auto names = resultSetNames(summary);
     for (std::size_t i = 0; i < summary.problems.size(); ++i) {
         const ProblemSummary& p = summary.problems[i];
@@ -157,8 +157,8 @@ bool writeCsv(const std::string& dir, const std::string& stem, const RunSummary&
                            u.force + " per station),EI (" + u.rigidity + ")\n";
         for (const StationResult& r : p.stations) {
             rows += std::to_string(r.station) + ',' + number(r.depth) + ',' + number(r.deflection) + ',' +
-                    number(r.slope) + ',' + number(r.moment) + ',' + number(r.shear) + ',' + number(r.reaction) +
-                    ',' + number(r.ei) + '\n';
+                    number(r.slope) + ',' + number(r.moment) + ',' + number(r.shear) + ',' +
+                    number(r.reaction) + ',' + number(r.ei) + '\n';
         }
         if (!writeFileAtomically(base + ".csv", rows, error)) return false;
         std::string pressure = pressureCsvHeader(u);
@@ -166,8 +166,8 @@ bool writeCsv(const std::string& dir, const std::string& stem, const RunSummary&
             pressure += pressureCsvRow(e.depth, e.total, e.withoutSurcharge, e.surcharge);
         }
         if (!writeFileAtomically(base + "_earth-pressure.csv", pressure, error)) return false;
-        std::string curves = std::string("station,depth (") + u.length + "),y (" + u.length + "),p (" + u.lineLoad +
-                             ")\n";
+        std::string curves =
+            std::string("station,depth (") + u.length + "),y (" + u.length + "),p (" + u.lineLoad + ")\n";
         for (const StationPyCurve& c : p.pyCurvesUsed) {
             for (std::size_t k = 0; k < c.y.size(); ++k) {
                 curves += std::to_string(c.station) + ',' + number(c.depth) + ',' + number(c.y[k]) + ',' +
@@ -180,52 +180,46 @@ bool writeCsv(const std::string& dir, const std::string& stem, const RunSummary&
 }
 
 std::string jsonDocument(const std::vector<std::pair<std::string, RunSummary>>& runs) {
-    std::string out = runs.size() == 1 ? "" : "[\n";
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const auto& [dataFile, summary] = runs[r];
+    Json documents = Json::array();
+    for (const auto& [dataFile, summary] : runs) {
         const auto names = resultSetNames(summary);
-        out += "{\n  \"dataFile\": " + jsonString(dataFile) + ",\n  \"ending\": " +
-               jsonString(endingName(summary.ending)) + ",\n  \"message\": " + jsonString(summary.message) +
-               ",\n  \"resultSets\": [";
+        Json sets = Json::array();
         for (std::size_t i = 0; i < summary.problems.size(); ++i) {
             const ProblemSummary& p = summary.problems[i];
-            const UnitNames u = unitNames(p.units);
-            out += i == 0 ? "\n" : ",\n";
-            out += "    {\n      \"name\": " + jsonString(names[i]) + ",\n      \"units\": {\"length\": " +
-                   jsonString(u.length) + ", \"force\": " + jsonString(u.force) + ", \"moment\": " +
-                   jsonString(u.moment) + ", \"rigidity\": " + jsonString(u.rigidity) + ", \"lineLoad\": " +
-                   jsonString(u.lineLoad) + "},\n      \"iterations\": " + std::to_string(p.iterations) +
-                   ",\n      \"warnings\": [";
-            for (std::size_t w = 0; w < p.warnings.size(); ++w) out += (w ? ", " : "") + jsonString(p.warnings[w]);
-            out += "],\n      \"stations\": [";
-            for (std::size_t k = 0; k < p.stations.size(); ++k) {
-                const StationResult& s = p.stations[k];
-                out += (k ? ",\n        " : "\n        ");
-                out += "{\"station\": " + std::to_string(s.station) + ", \"depth\": " + number(s.depth) +
-                       ", \"deflection\": " + number(s.deflection) + ", \"slope\": " + number(s.slope) +
-                       ", \"moment\": " + number(s.moment) + ", \"shear\": " + number(s.shear) +
-                       ", \"soilReaction\": " + number(s.reaction) + ", \"ei\": " + number(s.ei) + "}";
+            Json stations = Json::array();
+            for (const StationResult& s : p.stations) {
+                stations.push_back({{"station", s.station},
+                                    {"depth", s.depth},
+                                    {"deflection", s.deflection},
+                                    {"slope", s.slope},
+                                    {"moment", s.moment},
+                                    {"shear", s.shear},
+                                    {"soilReaction", s.reaction},
+                                    {"ei", s.ei}});
             }
-            out += "],\n      \"earthPressure\": [";
-            for (std::size_t k = 0; k < p.earthPressure.size(); ++k) {
-                const PressurePoint& e = p.earthPressure[k];
-                out += (k ? ",\n        " : "\n        ");
-                out += pressureJson(e.depth, e.total, e.withoutSurcharge, e.surcharge);
+            Json pressure = Json::array();
+            for (const PressurePoint& e : p.earthPressure) {
+                pressure.push_back(pressureJson(e.depth, e.total, e.withoutSurcharge, e.surcharge));
             }
-            out += "],\n      \"pyCurvesUsed\": [";
-            for (std::size_t k = 0; k < p.pyCurvesUsed.size(); ++k) {
-                const StationPyCurve& c = p.pyCurvesUsed[k];
-                out += (k ? ",\n        " : "\n        ");
-                out += "{\"station\": " + std::to_string(c.station) + ", \"depth\": " + number(c.depth) +
-                       ", \"points\": " + pointsJson(c.y, c.p) + "}";
+            Json curves = Json::array();
+            for (const StationPyCurve& c : p.pyCurvesUsed) {
+                curves.push_back(
+                    {{"station", c.station}, {"depth", c.depth}, {"points", pointsJson(c.y, c.p)}});
             }
-            out += "]\n    }";
+            sets.push_back({{"name", names[i]},
+                            {"units", unitsJson(unitNames(p.units), true)},
+                            {"iterations", p.iterations},
+                            {"warnings", p.warnings},
+                            {"stations", std::move(stations)},
+                            {"earthPressure", std::move(pressure)},
+                            {"pyCurvesUsed", std::move(curves)}});
         }
-        out += "\n  ]\n}";
-        out += r + 1 < runs.size() ? ",\n" : "\n";
+        documents.push_back({{"dataFile", dataFile},
+                             {"ending", endingName(summary.ending)},
+                             {"message", summary.message},
+                             {"resultSets", std::move(sets)}});
     }
-    if (runs.size() != 1) out += "]\n";
-    return out;
+    return text(runs.size() == 1 ? documents.front() : documents);
 }
 
 namespace {
@@ -241,7 +235,8 @@ std::vector<std::string> plotSetNames(const std::string& plotFile, std::size_t c
     std::error_code ec;
     if (count == 2 && fs::is_regular_file(dataFile, ec)) {
         data::TProgramData project;
-        longTerm = project.ReadDataFile(dataFile.string(), data::DataFormat::Format2013).ok && project.LongTerm;
+        longTerm =
+            project.ReadDataFile(dataFile.string(), data::DataFormat::Format2013).ok && project.LongTerm;
     }
     for (std::size_t k = 1; k <= count; ++k) {
         names.push_back(longTerm ? (k == 1 ? "Short-Term" : "Long-Term") : "Stage " + std::to_string(k));
@@ -255,11 +250,12 @@ bool writePlotCsv(const std::string& dir, const std::string& stem, const results
         const results::PlotSet& set = plot.sets[i];
         const UnitNames u = unitNames(set.units);
         const std::string base = (fs::path(dir) / (stem + "_" + fileSafe(names[i]))).string();
-        std::string rows = std::string("depth (") + u.length + "),deflection (" + u.length + "),moment (" + u.moment +
-                           "),shear (" + u.force + "),soil reaction (" + u.force + " per station)\n";
+        std::string rows = std::string("depth (") + u.length + "),deflection (" + u.length + "),moment (" +
+                           u.moment + "),shear (" + u.force + "),soil reaction (" + u.force +
+                           " per station)\n";
         for (const results::ResultRow& r : set.rows) {
-            rows += number(r.depth) + ',' + number(r.deflection) + ',' + number(r.moment) + ',' + number(r.shear) +
-                    ',' + number(r.reaction) + '\n';
+            rows += number(r.depth) + ',' + number(r.deflection) + ',' + number(r.moment) + ',' +
+                    number(r.shear) + ',' + number(r.reaction) + '\n';
         }
         if (!writeFileAtomically(base + ".csv", rows, error)) return false;
         std::string pressure = pressureCsvHeader(u);
@@ -267,8 +263,8 @@ bool writePlotCsv(const std::string& dir, const std::string& stem, const results
             pressure += pressureCsvRow(e.depth, e.total, e.fromSoils, e.fromSurcharge);
         }
         if (!writeFileAtomically(base + "_earth-pressure.csv", pressure, error)) return false;
-        std::string curves = std::string("curve depth (") + u.length + "),y (" + u.length + "),p (" + u.lineLoad +
-                             ")\n";
+        std::string curves =
+            std::string("curve depth (") + u.length + "),y (" + u.length + "),p (" + u.lineLoad + ")\n";
         for (const results::PyCurve& c : set.curves) {
             for (std::size_t k = 0; k < c.y.size(); ++k) {
                 curves += number(c.depth) + ',' + number(c.y[k]) + ',' + number(c.p[k]) + '\n';
@@ -279,59 +275,64 @@ bool writePlotCsv(const std::string& dir, const std::string& stem, const results
     return true;
 }
 
-std::string plotJson(const std::string& plotFile, const results::PlotData& plot, const std::vector<std::string>& names) {
-    std::string out = "{\n  \"plotFile\": " + jsonString(plotFile) + ",\n  \"resultSets\": [";
+std::string plotJson(const std::string& plotFile, const results::PlotData& plot,
+                     const std::vector<std::string>& names) {
+    Json sets = Json::array();
     for (std::size_t i = 0; i < plot.sets.size(); ++i) {
         const results::PlotSet& set = plot.sets[i];
-        const UnitNames u = unitNames(set.units);
-        out += i == 0 ? "\n" : ",\n";
-        out += "    {\n      \"name\": " + jsonString(names[i]) + ",\n      \"units\": {\"length\": " +
-               jsonString(u.length) + ", \"force\": " + jsonString(u.force) + ", \"moment\": " +
-               jsonString(u.moment) + ", \"lineLoad\": " + jsonString(u.lineLoad) + "},\n      \"rows\": [";
-        for (std::size_t k = 0; k < set.rows.size(); ++k) {
-            const results::ResultRow& r = set.rows[k];
-            out += (k ? ",\n        " : "\n        ");
-            out += "{\"depth\": " + number(r.depth) + ", \"deflection\": " + number(r.deflection) +
-                   ", \"moment\": " + number(r.moment) + ", \"shear\": " + number(r.shear) +
-                   ", \"soilReaction\": " + number(r.reaction) + "}";
+        Json rows = Json::array();
+        for (const results::ResultRow& r : set.rows) {
+            rows.push_back({{"depth", r.depth},
+                            {"deflection", r.deflection},
+                            {"moment", r.moment},
+                            {"shear", r.shear},
+                            {"soilReaction", r.reaction}});
         }
-        out += "],\n      \"earthPressure\": [";
-        for (std::size_t k = 0; k < set.pressure.size(); ++k) {
-            const results::PressureRow& e = set.pressure[k];
-            out += (k ? ",\n        " : "\n        ");
-            out += pressureJson(e.depth, e.total, e.fromSoils, e.fromSurcharge);
+        Json pressure = Json::array();
+        for (const results::PressureRow& e : set.pressure) {
+            pressure.push_back(pressureJson(e.depth, e.total, e.fromSoils, e.fromSurcharge));
         }
-        out += "],\n      \"pyCurves\": [";
-        for (std::size_t k = 0; k < set.curves.size(); ++k) {
-            const results::PyCurve& c = set.curves[k];
-            out += (k ? ",\n        " : "\n        ");
-            out += "{\"depth\": " + number(c.depth) + ", \"points\": " + pointsJson(c.y, c.p) + "}";
+        Json curves = Json::array();
+        for (const results::PyCurve& c : set.curves) {
+            curves.push_back({{"depth", c.depth}, {"points", pointsJson(c.y, c.p)}});
         }
-        out += "]\n    }";
+        sets.push_back({{"name", names[i]},
+                        {"units", unitsJson(unitNames(set.units), false)},
+                        {"rows", std::move(rows)},
+                        {"earthPressure", std::move(pressure)},
+                        {"pyCurves", std::move(curves)}});
     }
-    return out + "\n  ]\n}\n";
+    return text({{"plotFile", plotFile}, {"resultSets", std::move(sets)}});
 }
 
 } // namespace
 
-int exportCommand(const std::vector<std::string_view>& args) {
-    std::string plotFile, csvDir, jsonFile;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--csv" || args[i] == "--json") && i + 1 < args.size()) {
-            std::string& target = args[i] == "--csv" ? csvDir : jsonFile;
-            target = std::string(args[i + 1]);
-            ++i;
-        } else if (!args[i].empty() && args[i][0] != '-' && plotFile.empty()) {
-            plotFile = args[i];
-        } else {
-            std::cerr << "Usage: kelda export FILE.kl4p [--csv DIR] [--json FILE]\n";
-            return kExitUsage;
-        }
-    }
-    if (plotFile.empty() || (csvDir.empty() && jsonFile.empty())) {
-        std::cerr << "Usage: kelda export FILE.kl4p [--csv DIR] [--json FILE]\n";
-        return kExitUsage;
-    }
+CLI::App* addExportCommand(CLI::App& tool, ExportOptions& o) {
+    CLI::App* exportFiles =
+        tool.add_subcommand("export", "Write the results of a plot data file as CSV or JSON.");
+    setSynopsis(*exportFiles, {"kelda export FILE.kl4p [--csv DIR] [--json FILE]"},
+                "Writes the result sets of an existing plot data file (results, earth pressures,\n"
+                "p-y curves) as CSV files or one JSON document, at the precision the plot file\n"
+                "holds. At least one of --csv and --json is needed.");
+    exportFiles->footer("Exit status: 0 written, 1 the plot file holds an error, 2 a file could not be read\n"
+                        "or written, 64 wrong usage.");
+    exportFiles->add_option("FILE.kl4p", o.plotFile, "the plot data file")->required()->type_name("");
+    exportFiles->add_option("--csv", o.csvDir, "write CSV files in DIR (created when missing)")
+        ->option_text("DIR")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    exportFiles->add_option("--json", o.jsonFile, "write one JSON document")
+        ->option_text("FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    exportFiles->callback([&o] {
+        if (o.csvDir.empty() && o.jsonFile.empty()) throw CLI::RequiredError("--csv DIR or --json FILE");
+    });
+    return exportFiles;
+}
+
+int exportCommand(const ExportOptions& o) {
+    const std::string& plotFile = o.plotFile;
+    const std::string& csvDir = o.csvDir;
+    const std::string& jsonFile = o.jsonFile;
     std::ifstream in(plotFile, std::ios::binary);
     std::error_code ec;
     if (!in || !fs::is_regular_file(plotFile, ec)) {

@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include <CLI/CLI.hpp>
+
 #include "export.h"
 #include "kelda/engine.h"
 
@@ -27,21 +29,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Options {
-    std::vector<std::string> files;
-    std::string outputDir;
-    std::string csvDir;   // --csv DIR
-    std::string jsonFile; // --json FILE
-    unsigned jobs = 1;
-    bool quiet = false;
-};
+using Options = RunOptions;
 
 enum class Outcome { Analysed, DataError, CannotOpen };
 
 struct FileResult {
     Outcome outcome = Outcome::Analysed;
-    std::string message;       // one line for standard error, when not analysed cleanly
-    std::string console;       // what the engine wrote for a person at a terminal
+    std::string message; // one line for standard error, when not analysed cleanly
+    std::string console; // what the engine wrote for a person at a terminal
     RunSummary summary;
 };
 
@@ -61,8 +56,9 @@ std::string problemLine(const ProblemSummary& p) {
     const char* moment = p.units == 1 ? "lb-in" : p.units == 2 ? "kN-m" : "F-L";
     char line[256];
     std::snprintf(line, sizeof line,
-                  "problem %d: %d iterations, top deflection %.4g %s, largest moment %.4g %s at %.4g %s", p.number,
-                  p.iterations, p.topDeflection, length, p.maxMoment, moment, p.maxMomentDepth, length);
+                  "problem %d: %d iterations, top deflection %.4g %s, largest moment %.4g %s at %.4g %s",
+                  p.number, p.iterations, p.topDeflection, length, p.maxMoment, moment, p.maxMomentDepth,
+                  length);
     std::string out = line;
     for (const std::string& w : p.warnings) out += "; " + w;
     return out;
@@ -110,49 +106,15 @@ FileResult analyse(const std::string& dataFile, const Options& o) {
     return result;
 }
 
-bool parse(const std::vector<std::string_view>& args, Options& o) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        if (a == "-o" || a == "--output-dir" || a == "-j" || a == "--jobs" || a == "--csv" || a == "--json") {
-            if (i + 1 >= args.size()) {
-                std::cerr << "kelda: " << a << " needs a value\n";
-                return false;
-            }
-            const std::string value(args[++i]);
-            if (a == "-o" || a == "--output-dir") {
-                o.outputDir = value;
-            } else if (a == "--csv") {
-                o.csvDir = value;
-            } else if (a == "--json") {
-                o.jsonFile = value;
-            } else {
-                const unsigned long n = std::strtoul(value.c_str(), nullptr, 10);
-                if (n == 0 || n > 256) {
-                    std::cerr << "kelda: -j takes a number of parallel runs from 1 to 256\n";
-                    return false;
-                }
-                o.jobs = static_cast<unsigned>(n);
-            }
-        } else if (a == "-q" || a == "--quiet") {
-            o.quiet = true;
-        } else if (!a.empty() && a[0] == '-') {
-            std::cerr << "kelda: unknown option " << a << "\n";
-            return false;
-        } else {
-            o.files.emplace_back(a);
-        }
-    }
-    if (o.files.empty()) {
-        std::cerr << "Usage: kelda run FILE.kl4d... [-o DIR] [-j N] [-q] [--csv DIR] [--json FILE]\n";
-        return false;
-    }
-    // Two data files must not write the same three output files.
+// Two data files must not write the same three output files.
+bool outputsDistinct(const Options& o) {
     std::map<std::string, std::string> seen;
     for (const std::string& f : o.files) {
         const std::string report = outputPaths(f, o.outputDir).report;
         const auto [it, inserted] = seen.emplace(fs::absolute(report).lexically_normal().string(), f);
         if (!inserted) {
-            std::cerr << "kelda: " << it->second << " and " << f << " would write the same report " << report << "\n";
+            std::cerr << "kelda: " << it->second << " and " << f << " would write the same report " << report
+                      << "\n";
             return false;
         }
     }
@@ -182,9 +144,35 @@ int exitStatus(const std::vector<FileResult>& results) {
 
 } // namespace
 
-int runCommand(const std::vector<std::string_view>& args) {
-    Options o;
-    if (!parse(args, o)) return kExitUsage;
+CLI::App* addRunCommand(CLI::App& tool, RunOptions& o) {
+    CLI::App* run = tool.add_subcommand("run", "Analyse wall data files.");
+    setSynopsis(*run, {"kelda run FILE.kl4d... [-o DIR] [-j N] [-q] [--csv DIR] [--json FILE]"},
+                "Analyses wall data files and writes the report (.kl4o), the plot data (.kl4p) and\n"
+                "the processor-run notes (.kl4r) beside each data file, or in DIR.");
+    run->footer("Exit status: 0 analysed, 1 a report records an error in the data, 2 a file could\n"
+                "not be opened or written, 64 wrong usage; for many files the worst of them.");
+    run->add_option("FILE.kl4d", o.files, "wall data files")->required()->option_text("...");
+    run->add_option("-o,--output-dir", o.outputDir, "write the output files in DIR (created when missing)")
+        ->option_text("DIR")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    run->add_option("-j,--jobs", o.jobs, "analyse N files at once, 1 to 256 (default 1)")
+        ->option_text("N")
+        ->check(CLI::Range(1U, 256U))
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    run->add_flag("-q,--quiet", o.quiet, "print nothing but errors");
+    run->add_option(
+           "--csv", o.csvDir,
+           "also write the results, earth pressures and p-y curves\nof each result set as CSV files in DIR")
+        ->option_text("DIR")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    run->add_option("--json", o.jsonFile, "also write them all as one JSON document")
+        ->option_text("FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    return run;
+}
+
+int runCommand(const RunOptions& o) {
+    if (!outputsDistinct(o)) return kExitUsage;
     for (const std::string& dir : {o.outputDir, o.csvDir}) {
         if (dir.empty()) continue;
         std::error_code ec;
@@ -205,7 +193,8 @@ int runCommand(const std::vector<std::string_view>& args) {
         if (!o.quiet) {
             for (const ProblemSummary& p : results[0].summary.problems) std::cout << problemLine(p) << "\n";
         }
-        if (!results[0].message.empty()) std::cerr << "kelda: " << o.files[0] << ": " << results[0].message << "\n";
+        if (!results[0].message.empty())
+            std::cerr << "kelda: " << o.files[0] << ": " << results[0].message << "\n";
         return writeJson(o, results) ? exitStatus(results) : kExitCannotOpen;
     }
 
@@ -229,7 +218,8 @@ int runCommand(const std::vector<std::string_view>& args) {
                 if (!clean) {
                     ++failed;
                     if (progress) std::cerr << "\r\033[K";
-                    std::cerr << results[i].console << "kelda: " << o.files[i] << ": " << results[i].message << "\n";
+                    std::cerr << results[i].console << "kelda: " << o.files[i] << ": " << results[i].message
+                              << "\n";
                 }
                 if (progress) {
                     const double seconds =
@@ -260,7 +250,8 @@ int runCommand(const std::vector<std::string_view>& args) {
     }
     if (progress) std::fprintf(stderr, "\r\033[K");
     if (!o.quiet || dataErrors + notOpened > 0) {
-        std::fprintf(stderr, "%zu files: %zu analysed, %zu with errors in the data, %zu not opened (%.2f s)\n", total,
+        std::fprintf(stderr,
+                     "%zu files: %zu analysed, %zu with errors in the data, %zu not opened (%.2f s)\n", total,
                      total - dataErrors - notOpened, dataErrors, notOpened, seconds);
     }
     return writeJson(o, results) ? exitStatus(results) : kExitCannotOpen;
