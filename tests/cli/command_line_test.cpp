@@ -13,6 +13,7 @@
 
 #include "engine_test_support.h"
 #include "export.h"
+#include "run_kelda.h"
 
 namespace {
 
@@ -27,20 +28,12 @@ struct Streams {
     std::string out, err;
 };
 
-// Runs the tool in a shell with its two streams kept apart.
+// Runs the tool with its two streams kept apart.
 Streams kelda(const std::string& arguments) {
     TempDir dir;
     const fs::path err = dir / "stderr";
-    Streams r;
-    const std::string command = "'" + std::string(KELDA_CLI) + "' " + arguments + " 2>'" + err.string() + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = readFile(err);
-    return r;
+    const ::kelda::test::ToolResult result = ::kelda::test::keldaWithErrorsTo(arguments, err.string());
+    return Streams{result.status, result.output, readFile(err)};
 }
 
 // The arguments as a test name: "run --help" becomes run_help.

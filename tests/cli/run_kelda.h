@@ -15,10 +15,9 @@ struct ToolResult {
     std::string output; // standard output and standard error together
 };
 
-// `shellPrefix` runs before the tool in the same shell, e.g. "ulimit -v 65536; ".
-inline ToolResult kelda(const std::string& arguments, const std::string& shellPrefix = "") {
+// Runs a shell command line and keeps what it writes to standard output.
+inline ToolResult runShell(const std::string& command) {
     ToolResult r;
-    const std::string command = shellPrefix + "'" + KELDA_CLI + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     char buffer[4096];
@@ -26,6 +25,16 @@ inline ToolResult kelda(const std::string& arguments, const std::string& shellPr
     const int status = pclose(pipe);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// `shellPrefix` runs before the tool in the same shell, e.g. "ulimit -v 65536; ".
+inline ToolResult kelda(const std::string& arguments, const std::string& shellPrefix = "") {
+    return runShell(shellPrefix + "'" + KELDA_CLI + "' " + arguments + " 2>&1");
+}
+
+// The same with the two streams kept apart: standard error goes to `errorFile`.
+inline ToolResult keldaWithErrorsTo(const std::string& arguments, const std::string& errorFile) {
+    return runShell("'" + std::string(KELDA_CLI) + "' " + arguments + " 2>'" + errorFile + "'");
 }
 
 } // namespace kelda::test
