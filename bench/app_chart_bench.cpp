@@ -18,20 +18,14 @@
 
 #include "charts/table_chart_form.h"
 #include "kelda/data/program_data.h"
+#include "paint_counter.h"
 #include "screenshot.h"
 #include "tables/grid_table_model.h"
 #include "tables/table_windows.h"
 
 namespace {
 
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
+using kelda::bench::PaintCounter;
 
 void fillMomentCurve(kelda::data::GridTable& table, int rows) {
     table.setRowCount(rows);

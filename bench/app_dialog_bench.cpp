@@ -13,18 +13,12 @@
 
 #include "dialogs/input_dialogs.h"
 #include "kelda/data/program_data.h"
+#include "paint_counter.h"
 #include "tables/table_windows.h"
 
 namespace {
 
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
+using kelda::bench::PaintCounter;
 
 void BM_OpenDialog(benchmark::State& state) {
     using kelda::dialogs::DialogKind;

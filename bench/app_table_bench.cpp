@@ -16,21 +16,14 @@
 #include <chrono>
 
 #include "kelda/data/program_data.h"
+#include "paint_counter.h"
 #include "screenshot.h"
 #include "tables/table_form.h"
 #include "tables/table_windows.h"
 
 namespace {
 
-// Counts the paint events a widget handles.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
+using kelda::bench::PaintCounter;
 
 void BM_OpenTableWindow(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
