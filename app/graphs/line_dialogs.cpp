@@ -33,6 +33,22 @@ QPushButton* plainButton(const QString& caption, QWidget* parent) {
     return button;
 }
 
+// The "&OK" and "&Cancel" row at the foot of a line dialog, wired to accept
+// and reject; returns the OK button.
+QPushButton* addOkCancelRow(QDialog* dialog, QBoxLayout* layout) {
+    auto* ok = plainButton(QStringLiteral("&OK"), dialog);
+    auto* cancel = plainButton(QStringLiteral("&Cancel"), dialog);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(10, 0, 10, 0);
+    buttons->addWidget(ok);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return ok;
+}
+
 DialogRunner& dialogRunner() {
     static DialogRunner runner;
     return runner;
@@ -71,16 +87,7 @@ TfrmLineNames::TfrmLineNames(QStringList& names, QWidget* parent)
     layout->addWidget(editLabel);
     layout->addWidget(m_edLine);
 
-    auto* ok = plainButton(QStringLiteral("&OK"), this);
-    auto* cancel = plainButton(QStringLiteral("&Cancel"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(10, 0, 10, 0);
-    buttons->addWidget(ok);
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancelRow(this, layout);
 
     m_lbLines->addItems(m_names);
     for (int i = 0; i < m_lbLines->count(); ++i) m_lbLines->item(i)->setForeground(paletteColor(i));
@@ -155,17 +162,7 @@ TfrmActiveLines::TfrmActiveLines(const QStringList& names, QStringList& states, 
     all->addStretch(1);
     all->addWidget(m_deactivateAll);
     layout->addLayout(all);
-    auto* ok = plainButton(QStringLiteral("&OK"), this);
-    auto* cancel = plainButton(QStringLiteral("&Cancel"), this);
-    ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(10, 0, 10, 0);
-    buttons->addWidget(ok);
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancelRow(this, layout)->setDefault(true);
 
     for (int i = 0; i < m_names.size(); ++i) {
         m_lbLines->addItem(QString());
