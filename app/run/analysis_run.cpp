@@ -167,8 +167,12 @@ RunOutcome RunEngine(const QString& dataFile) {
                        library.libraryName() + QStringLiteral(": no entry point ") +
                            QLatin1String(kEntryPointName));
 
+    // The engine opens its three output files in turn, so a report of an
+    // earlier run may be left as it was or cut to nothing when a later file
+    // cannot be created. Either way the run wrote no report.
     const QFileInfo reportBefore(files.report);
     const QDateTime writtenBefore = reportBefore.exists() ? reportBefore.lastModified() : QDateTime();
+    const qint64 sizeBefore = reportBefore.exists() ? reportBefore.size() : -1;
     std::int32_t result = 0;
     {
         const WaitCursorScope waitCursor;
@@ -178,7 +182,9 @@ RunOutcome RunEngine(const QString& dataFile) {
     library.Unload();
     if (result == 1) return failure(RunStatus::Refused, QString::fromLatin1(kMsgNotConsistent));
     const QFileInfo reportAfter(files.report);
-    if (!reportAfter.isFile() || (writtenBefore.isValid() && reportAfter.lastModified() == writtenBefore))
+    const bool unchanged = writtenBefore.isValid() && reportAfter.lastModified() == writtenBefore &&
+                           reportAfter.size() == sizeBefore;
+    if (!reportAfter.isFile() || reportAfter.size() == 0 || unchanged)
         return failure(RunStatus::OutputNotWritten,
                        QString::fromLatin1(kMsgOutputNotWritten).arg(QDir::toNativeSeparators(files.report)));
     return RunOutcome{RunStatus::Completed, QString::fromLatin1(kMsgCompleted), {}};

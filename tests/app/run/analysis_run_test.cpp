@@ -1,4 +1,5 @@
 #include <QCursor>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -208,7 +209,7 @@ void AnalysisRunTest::reportNotWritten_data() {
     QTest::addColumn<QString>("blocked");
     QTest::addColumn<bool>("earlierReport");
     QTest::newRow("no report") << QStringLiteral(".kl4o") << false;
-    QTest::newRow("an earlier report stays") << QStringLiteral(".kl4p") << true;
+    QTest::newRow("an earlier report is cut") << QStringLiteral(".kl4p") << true;
 }
 
 void AnalysisRunTest::reportNotWritten() {
@@ -222,6 +223,9 @@ void AnalysisRunTest::reportNotWritten() {
         QFile old(files.report);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("an earlier report\n");
+        // An hour old, so that the engine cutting it to nothing is seen as a
+        // change of time however quickly the run follows.
+        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
     const RunOutcome outcome = RunEngine(m_dataFile);
     QDir(folder).removeRecursively();
