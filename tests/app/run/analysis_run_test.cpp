@@ -223,6 +223,7 @@ void AnalysisRunTest::reportNotWritten() {
         QFile old(files.report);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("an earlier report\n");
+        QVERIFY(old.flush());
         // An hour old, so that the engine cutting it to nothing is seen as a
         // change of time however quickly the run follows.
         QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
