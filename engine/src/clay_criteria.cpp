@@ -169,7 +169,7 @@ void softClayLayer(Run& run, int layer) {
             write(run.report, "/, 37X, \"Y,\", A2, 13X, \"P,\", A3, \"/\", A2", {u.len2, u.for3, u.len2});
             for (std::size_t j = 0; j < points.y.size(); ++j) {
                 write(run.report, "1X, 20X, 2F20.3", {points.y[j], points.p[j]});
-                write(run.pyCurveFile, "I5, 1X, E10.3, 1X, E10.3", {static_cast<int>(j + 1), points.p[j], points.y[j]});
+                run.pyCurveFile.write("I5, 1X, E10.3, 1X, E10.3", {static_cast<int>(j + 1), points.p[j], points.y[j]});
                 if (j >= 1 && points.y[j] < kSoftClaySmallDeflection) {
                     write(run.report,
                           "/, 29X, \"**** WARNING ****\", /, 5X, \"DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM\","

@@ -98,8 +98,7 @@ void generateEarthPressure(Run& run) {
         throw;
     }
     release();
-    run.earthPressureTableFile.str(soil.earthPressureTableFile.str());
-    run.earthPressureTableFile.clear();
+    run.earthPressureTableFile = std::move(soil.earthPressureTableFile);
 }
 
 bool soilStateIsFinite(const SoilState& soil) {

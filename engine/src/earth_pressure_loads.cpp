@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -205,32 +206,66 @@ std::string_view nextItem(std::string_view& line) {
     throw InputError::badData("ERROR -- THE EARTH-PRESSURE TABLE CANNOT BE READ BACK: " + std::string(what));
 }
 
-} // namespace
-
-void readGeneratedPressureTable(Run& run) {
-    ProblemRecord& rec = run.rec;
-    EarthPressureTable& table = rec.earthPressure;
-    std::istream& in = run.earthPressureTableFile;
-    in.clear();
-    in.seekg(0);
-    std::string line;
-    if (!std::getline(in, line)) unreadableTable("THE POINT COUNT IS MISSING");
-    std::string_view first(line);
-    const std::string_view countText = nextItem(first);
-    long long count = 0;
-    const auto parsed = std::from_chars(countText.data(), countText.data() + countText.size(), count);
-    if (countText.empty() || parsed.ec != std::errc() || parsed.ptr != countText.data() + countText.size()) {
-        unreadableTable("THE POINT COUNT IS MISSING");
+// Point i of the table from its four values as read.
+void storePressurePoint(Run& run, long long i, const std::array<double, 4>& v) {
+    EarthPressureTable& table = run.rec.earthPressure;
+    const double wa = run.rec.wall.wa;
+    const auto k = static_cast<std::size_t>(i);
+    table.depth[k] = v[0];
+    table.pressure[k] = v[1] * wa;
+    table.withoutSurcharge[k] = v[2] * wa;
+    table.surcharge[k] = v[3] * wa;
+    if (!std::isfinite(table.pressure[k]) || !std::isfinite(table.withoutSurcharge[k]) ||
+        !std::isfinite(table.surcharge[k])) {
+        throw InputError::badData("ERROR -- THE SOIL AND WALL DATA GIVE EARTH PRESSURES TOO LARGE TO COMPUTE");
     }
+}
+
+void checkPressurePointCount(long long count) {
     if (count < 0) unreadableTable("THE POINT COUNT IS NEGATIVE");
     if (count > kMaxPressurePoints) {
         throw InputError::tooMuchData("THE EARTH-PRESSURE TABLE HAS " + std::to_string(count) +
                                       " POINTS, AT MOST " + std::to_string(kMaxPressurePoints) +
                                       " CAN BE HELD");
     }
-    const double wa = rec.wall.wa;
+}
+
+// The table as recorded: a count line, then a line of four values per
+// point. False where the lines are other than that; the text is then read
+// from the start.
+bool readRecordedPressureTable(Run& run, long long& count) {
+    if (!run.earthPressureTableFile.readable()) return false;
+    try {
+        RecordedText::Reader in(run.earthPressureTableFile);
+        in.beginRecord();
+        count = in.readInt("THE POINT COUNT");
+        checkPressurePointCount(count);
+        for (long long i = 0; i < count; ++i) {
+            std::array<double, 4> v{};
+            in.beginRecord();
+            for (double& value : v) value = in.readReal("A PRESSURE");
+            storePressurePoint(run, i, v);
+        }
+        return true;
+    } catch (const RecordedText::Reader::NotAsWritten&) {
+        return false;
+    }
+}
+
+// The table as text: the count, then four values per point, a record
+// starting on a new line and running on over lines as needed.
+void readPressureTableText(Run& run, long long& count) {
+    std::istringstream in(run.earthPressureTableFile.str());
+    std::string line;
+    if (!std::getline(in, line)) unreadableTable("THE POINT COUNT IS MISSING");
+    std::string_view first(line);
+    const std::string_view countText = nextItem(first);
+    const auto parsed = std::from_chars(countText.data(), countText.data() + countText.size(), count);
+    if (countText.empty() || parsed.ec != std::errc() || parsed.ptr != countText.data() + countText.size()) {
+        unreadableTable("THE POINT COUNT IS MISSING");
+    }
+    checkPressurePointCount(count);
     for (long long i = 0; i < count; ++i) {
-        // A record starts on a new line and may continue over lines.
         std::array<double, 4> v{};
         std::size_t got = 0;
         while (got < v.size()) {
@@ -245,20 +280,20 @@ void readGeneratedPressureTable(Run& run) {
                 ++got;
             }
         }
-        const auto k = static_cast<std::size_t>(i);
-        table.depth[k] = v[0];
-        table.pressure[k] = v[1] * wa;
-        table.withoutSurcharge[k] = v[2] * wa;
-        table.surcharge[k] = v[3] * wa;
-        if (!std::isfinite(table.pressure[k]) || !std::isfinite(table.withoutSurcharge[k]) ||
-            !std::isfinite(table.surcharge[k])) {
-            throw InputError::badData("ERROR -- THE SOIL AND WALL DATA GIVE EARTH PRESSURES TOO LARGE TO COMPUTE");
-        }
+        storePressurePoint(run, i, v);
     }
+}
+
+} // namespace
+
+void readGeneratedPressureTable(Run& run) {
+    EarthPressureTable& table = run.rec.earthPressure;
+    long long count = 0;
+    if (!readRecordedPressureTable(run, count)) readPressureTableText(run, count);
     table.count = static_cast<int>(count);
     // English tables hold a point per inch: past 50 points the echo and the
     // graphs take every sixth (points 1, 7, 13, ...).
-    if (rec.control.units == 1 && table.count > 50) {
+    if (run.rec.control.units == 1 && table.count > 50) {
         table.step = 6;
         table.usedCount = (table.count + 5) / 6;
     } else {

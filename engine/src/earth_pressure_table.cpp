@@ -182,14 +182,13 @@ void writePressureTable(Run& run) {
     }
     if (rec.control.earthPressureOption == 3) apparentPressureTrapezoid(rec, table);
 
-    std::stringstream& out = run.earthPressureTableFile;
-    out.str({});
+    RecordedText& out = run.earthPressureTableFile;
     out.clear();
-    out << layout::editI(table.count, 12) << '\n'; // as a list-directed write puts an integer
+    out.writeInteger(table.count, 12); // as a list-directed write puts an integer
     static constexpr layout::Compiled kPoint{"( 5X, E10.3, 4X, E10.3, 4X, E10.3, 4X, E10.3 )"};
     for (int i = 0; i < table.count; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        layout::write(out, kPoint,
+        out.write(kPoint,
                       {table.depth[k], table.pressure[k], table.withoutSurcharge[k], table.surcharge[k]});
     }
 }

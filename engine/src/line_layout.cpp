@@ -721,4 +721,47 @@ std::string editL(bool value, int w) {
     return out;
 }
 
+bool readBackE(double value, int w, int d, double& read) {
+    if (!std::isfinite(value) || d < 1 || d > kQuickDigits) return false;
+    const bool neg = std::signbit(value);
+    // Only a field with its leading zero: "-.123E+02" is left to the text.
+    if ((neg ? 1 : 0) + 2 + d + 4 > w) return false;
+    const double a = std::fabs(value);
+    if (a == 0.0) {
+        read = neg ? -0.0 : 0.0;
+        return true;
+    }
+    std::uint64_t m = 0;
+    int e10 = 0;
+    if (quickScientific(a, d, m, e10)) {
+        // The field shows 0.DDD x 10^(e10 + 1); an exponent of three digits
+        // loses its letter.
+        if (e10 + 1 > 99 || e10 + 1 < -99) return false;
+        // m x 10^k with m and 10^k exact doubles: one rounding, to the
+        // double nearest the decimal, as std::from_chars reads the text.
+        const int k = e10 - d + 1;
+        if (k <= kExactPowers<double> && k >= -kExactPowers<double>) {
+            const double units = static_cast<double>(m);
+            const double v = k >= 0 ? units * kPowersOfTen<double>[static_cast<std::size_t>(k)]
+                                    : units / kPowersOfTen<double>[static_cast<std::size_t>(-k)];
+            read = neg ? -v : v;
+            return true;
+        }
+    }
+    // A near-tie, or a power of ten beyond the exact ones: the digits as the
+    // field shows them, read as the text is.
+    std::array<char, kNumberBuffer> digits{};
+    const auto written =
+        std::to_chars(digits.data(), digits.data() + digits.size(), a, std::chars_format::scientific, d - 1);
+    const char* exponent = std::find(digits.data(), written.ptr, 'e');
+    if (written.ec != std::errc() || exponent == written.ptr) return false;
+    int shown = 0;
+    std::from_chars(exponent + (exponent[1] == '+' ? 2 : 1), written.ptr, shown);
+    if (shown + 1 > 99 || shown + 1 < -99) return false;
+    double v = 0.0;
+    if (std::from_chars(digits.data(), written.ptr, v).ec != std::errc()) return false;
+    read = neg ? -v : v;
+    return true;
+}
+
 } // namespace kelda::layout

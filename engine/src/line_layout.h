@@ -404,4 +404,11 @@ std::string editE(double value, int w, int d, char letter = 'E');
 std::string editA(std::string_view text, int w);
 std::string editL(bool value, int w);
 
+// The value that the text of `value` in an Ew.d field reads back as (the
+// nearest double to the decimal it shows), found without the text. False
+// where the text is out of the ordinary: not finite, too wide for the field
+// or without its leading zero, an exponent of three digits, or digits the
+// quick conversion leaves to the exact one.
+bool readBackE(double value, int w, int d, double& read);
+
 } // namespace kelda::layout

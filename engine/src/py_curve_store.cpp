@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "line_layout.h"
 #include "plot_file.h"
@@ -151,13 +152,10 @@ void echoUserCurvesBesideGenerated(Run& run) {
 // sections and the p-y curve text.
 void generatePyCurves(Run& run) { generatePySoilCurves(run); }
 
-} // namespace
-
-void readPyCurveText(Run& run, int userCount) {
+// Reads the curves with `in`, a reader of the text or of the recorded lines.
+template <class Reader> void readCurves(Run& run, Reader& in, int userCount) {
     ProblemRecord& rec = run.rec;
     const double h = rec.solution.h;
-    run.pyCurveFile.seekg(0);
-    FreeFormatReader in(run.pyCurveFile, "P-Y CURVE FILE");
     in.beginRecord();
     const int count = in.readInt("THE CURVE COUNT");
     if (count > kMaxPyCurves) throw InputError::tooMuchData();
@@ -227,6 +225,23 @@ void readPyCurveText(Run& run, int userCount) {
     rec.pyCurveCount = count;
 }
 
+} // namespace
+
+void readPyCurveText(Run& run, int userCount) {
+    if (run.pyCurveFile.readable()) {
+        try {
+            RecordedText::Reader in(run.pyCurveFile);
+            readCurves(run, in, userCount);
+            return;
+        } catch (const RecordedText::Reader::NotAsWritten&) {
+            // Lines other than the curves' own: read as text.
+        }
+    }
+    std::istringstream text(run.pyCurveFile.str());
+    FreeFormatReader in(text, "P-Y CURVE FILE");
+    readCurves(run, in, userCount);
+}
+
 void pyCurveStore(Run& run) {
     ProblemRecord& rec = run.rec;
     const int userCount = rec.control.userPyCurveCount;
@@ -243,7 +258,6 @@ void pyCurveStore(Run& run) {
     }
     if (generated) {
         if (userCount > 0) echoUserCurvesBesideGenerated(run);
-        run.pyCurveFile.str({});
         run.pyCurveFile.clear();
         generatePyCurves(run);
         readPyCurveText(run, userCount);

@@ -233,17 +233,17 @@ void checkCurveData(const ProblemRecord& rec) {
 void writeCountAndUserCurves(Run& run) {
     const ProblemRecord& rec = run.rec;
     const double h = rec.solution.h;
-    std::ostream& out = run.pyCurveFile;
-    out << rec.userPyCurveHeaderCount + rec.pySoil.curveCount << '\n';
+    RecordedText& out = run.pyCurveFile;
+    out.writeInteger(rec.userPyCurveHeaderCount + rec.pySoil.curveCount);
     for (int c = 0; c < rec.userPyCurveHeaderCount; ++c) {
         const auto k = static_cast<std::size_t>(c);
         const UserPyCurveHeader& head = rec.userPyCurveHeaders[k];
         const PyCurve& curve = rec.pyCurves[k];
-        write(out, "I5, 1X, I5", {head.station, head.pointCount});
+        out.write("I5, 1X, I5", {head.station, head.pointCount});
         for (int i = 0; i < head.pointCount; ++i) {
             const auto j = static_cast<std::size_t>(i);
             // p·mp and y·my as read: the store holds p as a force per station.
-            write(out, "I5, 1X, E14.6, 1X, E14.6", {i + 1, curve.p[j] / h, curve.y[j]});
+            out.write("I5, 1X, E14.6, 1X, E14.6", {i + 1, curve.p[j] / h, curve.y[j]});
         }
     }
 }
@@ -624,14 +624,14 @@ void sideHeading(Run& run, int side) {
 
 void curveTextHeader(Run& run, const CurveSite& site) {
     // Full precision: the run driver finds the curve's station from this depth.
-    write(run.pyCurveFile, "1X, E16.9, 1X, I5", {site.wallDepth, 2 * kPointsPerSide});
+    run.pyCurveFile.write("1X, E16.9, 1X, I5", {site.wallDepth, 2 * kPointsPerSide});
 }
 
 void writePoints(Run& run, const SidePoints& points, const layout::Compiled& reportItems,
                  const layout::Compiled& fileItems) {
     for (std::size_t j = 0; j < points.y.size(); ++j) {
         write(run.report, reportItems, {points.y[j], points.p[j]});
-        write(run.pyCurveFile, fileItems, {static_cast<int>(j + 1), points.p[j], points.y[j]});
+        run.pyCurveFile.write(fileItems, {static_cast<int>(j + 1), points.p[j], points.y[j]});
     }
 }
 

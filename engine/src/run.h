@@ -10,6 +10,7 @@
 #include "free_format_reader.h"
 #include "kelda/engine.h"
 #include "problem_record.h"
+#include "recorded_text.h"
 
 namespace kelda {
 
@@ -36,12 +37,12 @@ struct Run {
     // The soil routines hand the earth-pressure table ("EPRTAB.001") and the
     // p-y curves ("SOILDATA") to the run driver as text. They pass through
     // memory instead of files in the working directory, so that runs never
-    // share a file; the text is exactly what would have been written, so the
-    // values read back carry the written precision (three significant
-    // digits) and the results are those of the file round trip. Each problem
-    // that generates data rewrites its stream. No "debug.dat" is made.
-    std::stringstream earthPressureTableFile;
-    std::stringstream pyCurveFile;
+    // share a file; the values read back are those of the text that would
+    // have been written, with its precision (three significant digits), and
+    // the results are those of the file round trip. Each problem that
+    // generates data rewrites its text. No "debug.dat" is made.
+    RecordedText earthPressureTableFile;
+    RecordedText pyCurveFile;
 
     const RunHooks* hooks = nullptr;
     RunSummary summary;
