@@ -74,7 +74,10 @@ FileResult analyse(const std::string& dataFile, const Options& o) {
         return result;
     }
     std::ostringstream console;
-    result.summary = runAnalysis(outputPaths(dataFile, outputDir), console);
+    // The curves each station used go only into the CSV and JSON results.
+    SummaryOptions gather;
+    gather.pyCurvesUsed = !o.csvDir.empty() || !o.jsonFile.empty();
+    result.summary = runAnalysis(outputPaths(dataFile, outputDir), console, gather);
     const RunSummary& summary = result.summary;
     result.console = console.str();
     std::string error;

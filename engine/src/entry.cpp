@@ -67,9 +67,16 @@ RunSummary runAnalysis(std::istream& data, std::ostream& report, std::ostream& p
     return runProblems(data, report, plot, notes, console);
 }
 
+RunSummary runAnalysis(std::istream& data, std::ostream& report, std::ostream& plot, std::ostream& notes,
+                       std::ostream& console, const SummaryOptions& options) {
+    return runProblems(data, report, plot, notes, console, nullptr, options);
+}
+
 RunSummary runAnalysis(const RunPaths& paths) { return runAnalysis(paths, std::cerr); }
 
-RunSummary runAnalysis(const RunPaths& paths, std::ostream& console) {
+RunSummary runAnalysis(const RunPaths& paths, std::ostream& console) { return runAnalysis(paths, console, {}); }
+
+RunSummary runAnalysis(const RunPaths& paths, std::ostream& console, const SummaryOptions& options) {
     RunSummary summary;
     try {
         std::ifstream data(paths.data, std::ios::binary);
@@ -95,7 +102,7 @@ RunSummary runAnalysis(const RunPaths& paths, std::ostream& console) {
             plot << " 1 0 0\n";
             return summary;
         }
-        summary = runProblems(data, report, plot, notes, console);
+        summary = runProblems(data, report, plot, notes, console, nullptr, options);
         report.close();
         plot.close();
         notes.close();
@@ -118,7 +125,10 @@ extern "C" std::int32_t IKELDA(std::int32_t interfaceNumber) {
                       << " BEFORE COMPUTATION.  TRY IT AGAIN!\n";
             return 0;
         }
-        kelda::runAnalysis(paths, std::cerr);
+        // The caller reads the files; the summary is not handed on.
+        kelda::SummaryOptions filesOnly;
+        filesOnly.pyCurvesUsed = false;
+        kelda::runAnalysis(paths, std::cerr, filesOnly);
     } catch (...) {
         // Nothing may escape into the caller.
     }

@@ -45,6 +45,7 @@ struct Run {
     RecordedText pyCurveFile;
 
     const RunHooks* hooks = nullptr;
+    SummaryOptions options;
     RunSummary summary;
     long controlLine = 0; // data-file line of the current control line, for messages on its counts
 

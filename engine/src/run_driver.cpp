@@ -77,8 +77,9 @@ int analyseProblem(Run& run) {
 
 // The run in a record that is zero-filled as it stands.
 RunSummary runInRecord(ProblemRecord& record, std::istream& data, std::ostream& report, std::ostream& plot,
-                       std::ostream& notes, std::ostream& console, const RunHooks* hooks) {
+                       std::ostream& notes, std::ostream& console, const RunHooks* hooks, const SummaryOptions& options) {
     Run run(record, data, report, plot, notes, console, hooks);
+    run.options = options;
     ProblemRecord& rec = record;
     rec.resultSetCount = 1;
     rec.problemCounter = 0;
@@ -134,7 +135,7 @@ RunSummary runInRecord(ProblemRecord& record, std::istream& data, std::ostream& 
 } // namespace
 
 RunSummary runProblems(std::istream& data, std::ostream& report, std::ostream& plot, std::ostream& notes,
-                       std::ostream& console, const RunHooks* hooks) {
+                       std::ostream& console, const RunHooks* hooks, const SummaryOptions& options) {
     std::unique_ptr<ProblemRecord> record;
     try {
         record = std::make_unique<ProblemRecord>();
@@ -144,16 +145,17 @@ RunSummary runProblems(std::istream& data, std::ostream& report, std::ostream& p
         summary.message = "NOT ENOUGH MEMORY FOR THE PROBLEM RECORD";
         return summary;
     }
-    return runInRecord(*record, data, report, plot, notes, console, hooks);
+    return runInRecord(*record, data, report, plot, notes, console, hooks, options);
 }
 
 RunSummary runProblems(ProblemRecord& record, std::istream& data, std::ostream& report, std::ostream& plot,
-                       std::ostream& notes, std::ostream& console, const RunHooks* hooks) {
+                       std::ostream& notes, std::ostream& console, const RunHooks* hooks,
+                       const SummaryOptions& options) {
     // Value-initialised in place, exactly as a new record: every number zero,
     // strings and tables empty. Constructing an empty record cannot throw.
     std::destroy_at(&record);
     std::construct_at(&record);
-    return runInRecord(record, data, report, plot, notes, console, hooks);
+    return runInRecord(record, data, report, plot, notes, console, hooks, options);
 }
 
 } // namespace kelda

@@ -528,7 +528,7 @@ ProblemSummary solveBeamColumn(Run& run) {
     results(run, state, stations);
     ProblemSummary summary = summaryOf(rec, state);
     summary.stations = std::move(stations);
-    summary.pyCurvesUsed = curvesUsed(rec);
+    if (run.options.pyCurvesUsed) summary.pyCurvesUsed = curvesUsed(rec);
     return summary;
 }
 

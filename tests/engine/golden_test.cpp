@@ -77,5 +77,29 @@ TEST(GoldenInOneRecord, ExamplesRunInTurnMatchTheStoredOnes) {
     }
 }
 
+// A caller that wants only the files leaves the curves each station used
+// out of the summary: the files are the stored ones all the same.
+TEST(GoldenFilesOnly, WithoutTheCurvesUsedTheFilesAreTheStoredOnes) {
+    const fs::path goldenDir = fs::path(KELDA_TEST_DATA_DIR) / "golden";
+    SummaryOptions filesOnly;
+    filesOnly.pyCurvesUsed = false;
+    for (const char* name : {"cantilever", "three-stages", "py-sand-over-rock"}) {
+        const std::string text = readFile(fs::path(KELDA_SOURCE_DIR) / "examples" / (std::string(name) + ".kl4d"));
+        std::istringstream data(text), again(text);
+        std::ostringstream report, plot, notes, console, ignored;
+        const RunSummary summary = runAnalysis(data, report, plot, notes, console, filesOnly);
+        ASSERT_FALSE(summary.problems.empty()) << name;
+        for (const ProblemSummary& p : summary.problems) EXPECT_TRUE(p.pyCurvesUsed.empty()) << name;
+        for (const auto& [extension, actual] :
+             {std::pair{".kl4o", report.str()}, std::pair{".kl4p", plot.str()},
+              std::pair{".kl4r", notes.str()}}) {
+            const std::string expected = readFile(goldenDir / (std::string(name) + extension));
+            EXPECT_TRUE(expected == actual) << name << extension << ": " << firstDifference(expected, actual);
+        }
+        const RunSummary gathered = runAnalysis(again, ignored, ignored, ignored, ignored);
+        EXPECT_FALSE(gathered.problems.at(0).pyCurvesUsed.empty()) << name;
+    }
+}
+
 } // namespace
 } // namespace kelda

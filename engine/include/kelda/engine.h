@@ -89,16 +89,26 @@ struct RunSummary {
     }
 };
 
+// What a run gathers into its summary besides the results it always holds.
+struct SummaryOptions {
+    // ProblemSummary::pyCurvesUsed. Forming them takes about a tenth of a
+    // large run; a caller that wants only the files leaves them out.
+    bool pyCurvesUsed = true;
+};
+
 // Runs one analysis from four paths. Does not read a names file and does not
 // use or change the current directory. Console messages of the soil routines
 // (stop codes, warnings for a person at a terminal) go to `console`.
 KELDA_API RunSummary runAnalysis(const RunPaths& paths, std::ostream& console);
+KELDA_API RunSummary runAnalysis(const RunPaths& paths, std::ostream& console, const SummaryOptions& options);
 KELDA_API RunSummary runAnalysis(const RunPaths& paths);
 
 // The same analysis over streams: the data file is read from `data`, and the
 // three outputs go to the given streams. Used for in-memory runs.
 KELDA_API RunSummary runAnalysis(std::istream& data, std::ostream& report, std::ostream& plot,
                                  std::ostream& notes, std::ostream& console);
+KELDA_API RunSummary runAnalysis(std::istream& data, std::ostream& report, std::ostream& plot,
+                                 std::ostream& notes, std::ostream& console, const SummaryOptions& options);
 
 // Reads a names file (four lines: data, report, plot and notes paths; each cut
 // at 255 characters, trailing blanks dropped). Returns false when the file
