@@ -25,8 +25,7 @@ bool fitsWidth(long long v, int w) {
 
 void RecordedText::clear() {
     lines_.clear();
-    args_.clear();
-    fields_.clear();
+    values_.clear();
     raw_.clear();
     readable_ = true;
 }
@@ -34,39 +33,33 @@ void RecordedText::clear() {
 void RecordedText::write(const layout::Compiled& layout, std::initializer_list<Arg> args) {
     // Read without the text: a line of I and E fields, blanks and literals,
     // each value of the kind of its field and shown in it as usual.
-    const std::size_t first = fields_.size();
+    const std::size_t first = values_.size();
     bool simple = true;
     auto arg = args.begin();
     for (const layout::detail::Item& item : layout.items()) {
         if (!simple || arg == args.end()) break;
         if (item.op == Op::Literal || item.op == Op::Skip) continue;
-        if (item.op != Op::Integer && item.op != Op::Exp) {
-            simple = false;
-            break;
-        }
         for (int r = 0; r < item.a && arg != args.end() && simple; ++r, ++arg) {
-            Field field;
             if (item.op == Op::Integer && arg->kind() == Arg::Kind::Integer) {
-                field.integer = true;
-                field.whole = arg->integer();
-                simple = fitsWidth(field.whole, item.b);
+                simple = fitsWidth(arg->integer(), item.b);
+                values_.push_back(*arg);
             } else if (item.op == Op::Exp && arg->kind() == Arg::Kind::Real) {
-                simple = layout::readBackE(arg->real(), item.b, item.c, field.real);
+                double read = 0.0;
+                simple = layout::readBackE(arg->real(), item.b, item.c, read);
+                values_.emplace_back(read);
             } else {
                 simple = false;
             }
-            fields_.push_back(field);
         }
     }
     if (!simple || arg != args.end()) {
-        fields_.resize(first);
+        values_.resize(first, Arg(0));
         std::string text;
         layout::appendTo(text, layout.text(), std::span<const Arg>(args.begin(), args.size()));
         appendText(text);
         return;
     }
     lines_.push_back({Kind::Layout, layout.text(), 0, first, args.size()});
-    args_.insert(args_.end(), args.begin(), args.end());
 }
 
 void RecordedText::writeInteger(long long value, int width) {
@@ -74,9 +67,8 @@ void RecordedText::writeInteger(long long value, int width) {
         appendText(layout::editI(value, width) + '\n');
         return;
     }
-    lines_.push_back({Kind::Integer, {}, width, fields_.size(), 1});
-    args_.emplace_back(value);
-    fields_.push_back({true, value, 0.0});
+    lines_.push_back({Kind::Integer, {}, width, values_.size(), 1});
+    values_.emplace_back(value);
 }
 
 RecordedText& RecordedText::operator<<(std::string_view text) {
@@ -101,10 +93,10 @@ std::string RecordedText::str() const {
     for (const Line& line : lines_) {
         switch (line.kind) {
         case Kind::Layout:
-            layout::appendTo(out, line.layout, std::span<const Arg>(args_.data() + line.first, line.count));
+            layout::appendTo(out, line.layout, std::span<const Arg>(values_.data() + line.first, line.count));
             break;
         case Kind::Integer: {
-            const long long value = args_[line.first].integer();
+            const long long value = values_[line.first].integer();
             out += line.width == 0 ? std::to_string(value) : layout::editI(value, line.width);
             out += '\n';
             break;
@@ -121,26 +113,26 @@ void RecordedText::Reader::beginRecord() {
     field_ = 0;
 }
 
-const RecordedText::Field& RecordedText::Reader::next() {
+const Arg& RecordedText::Reader::next() {
     if (line_ == 0) throw NotAsWritten{};
     const Line& line = text_.lines_[line_ - 1];
     if (line.kind == Kind::Text || field_ >= line.count) throw NotAsWritten{};
-    return text_.fields_[line.first + field_++];
+    return text_.values_[line.first + field_++];
 }
 
 int RecordedText::Reader::readInt(std::string_view) {
-    const Field& field = next();
-    if (!field.integer || field.whole < std::numeric_limits<int>::min() ||
-        field.whole > std::numeric_limits<int>::max()) {
+    const Arg& value = next();
+    if (value.kind() != Arg::Kind::Integer || value.integer() < std::numeric_limits<int>::min() ||
+        value.integer() > std::numeric_limits<int>::max()) {
         throw NotAsWritten{};
     }
-    return static_cast<int>(field.whole);
+    return static_cast<int>(value.integer());
 }
 
 double RecordedText::Reader::readReal(std::string_view) {
-    const Field& field = next();
-    if (field.integer) throw NotAsWritten{};
-    return field.real;
+    const Arg& value = next();
+    if (value.kind() != Arg::Kind::Real) throw NotAsWritten{};
+    return value.real();
 }
 
 } // namespace kelda

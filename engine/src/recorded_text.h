@@ -45,13 +45,6 @@ public:
     // without being made: the reader below can be used.
     [[nodiscard]] bool readable() const { return readable_; }
 
-    // A value of a recorded line, as its text reads.
-    struct Field {
-        bool integer = false;
-        long long whole = 0;
-        double real = 0.0;
-    };
-
     // Reads a readable text record by record as a FreeFormatReader reads the
     // text: each record is one line. Asking for a value the line does not
     // hold, or of the other kind, throws NotAsWritten: the caller reads the
@@ -67,7 +60,7 @@ public:
         [[nodiscard]] long lineNumber() const { return static_cast<long>(line_); }
 
     private:
-        const Field& next();
+        const layout::Arg& next();
 
         const RecordedText& text_;
         std::size_t line_ = 0; // 1-based number of the current line, 0 before the first
@@ -80,15 +73,18 @@ private:
         Kind kind = Kind::Layout;
         std::string_view layout; // Layout: the layout's text
         int width = 0;           // Integer: the width, 0 for the list-directed form
-        std::size_t first = 0;   // Layout, Integer: the values in args_ and fields_; Text: the offset in raw_
+        std::size_t first = 0;   // Layout, Integer: the first of its values; Text: the offset in raw_
         std::size_t count = 0;   // ... their number; Text: the length
     };
 
     void appendText(std::string_view text);
 
     std::vector<Line> lines_;
-    std::vector<layout::Arg> args_;
-    std::vector<Field> fields_;
+    // The values of the lines, each as its text reads: an integer as it is,
+    // a real as the decimal its field shows. With at most 15 digits shown,
+    // that decimal is also the one the value read shows again, so the text
+    // is made from these values alone.
+    std::vector<layout::Arg> values_;
     std::string raw_; // text given as text
     bool readable_ = true;
 };

@@ -93,15 +93,25 @@ TEST(ReadBack, NoValueWithoutAnOrdinaryText) {
 // lines and through their text: the same values, record by record.
 TEST(RecordedText, ReaderGivesWhatTheTextReads) {
     RecordedText recorded;
+    std::string written = "3\n";
     recorded.writeInteger(3);
     recorded.write("1X, E16.9, 1X, I5", {12.345678912345, 34});
+    written += layout::format("1X, E16.9, 1X, I5", {12.345678912345, 34});
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> value(-2000.0, 2000.0);
-    for (int i = 1; i <= 34; ++i) recorded.write("I5, 1X, E10.3, 1X, E10.3", {i, value(random), value(random) / 1e4});
+    for (int i = 1; i <= 34; ++i) {
+        const double p = value(random);
+        const double y = value(random) / 1e4;
+        recorded.write("I5, 1X, E10.3, 1X, E10.3", {i, p, y});
+        written += layout::format("I5, 1X, E10.3, 1X, E10.3", {i, p, y});
+    }
     recorded.write("I5, 2X, E10.3, 2X, E10.3", {35, 0.0, -0.0});
     recorded.write("I5, 1X, E14.6, 1X, E14.6", {36, 148.5, 1e-20});
     recorded.writeInteger(12, 12);
+    written += layout::format("I5, 2X, E10.3, 2X, E10.3", {35, 0.0, -0.0}) +
+               layout::format("I5, 1X, E14.6, 1X, E14.6", {36, 148.5, 1e-20}) + "          12\n";
     ASSERT_TRUE(recorded.readable());
+    EXPECT_EQ(recorded.str(), written) << "the text as the lines were written";
 
     std::istringstream text(recorded.str());
     FreeFormatReader fromText(text, "TEXT");
