@@ -1,9 +1,9 @@
 #include "plot_file.h"
 
 #include <array>
-#include <charconv>
 
 #include "line_layout.h"
+#include "shortest_real.h"
 
 namespace kelda::plot {
 
@@ -22,15 +22,14 @@ namespace {
 // The shortest text that reads back as the same double, with a period and an
 // "e" exponent whatever the locale.
 void appendReal(std::string& line, double v) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v);
+    std::array<char, kShortestRealLength> buffer;
+    const auto result = shortestReal(buffer.data(), buffer.data() + buffer.size(), v);
     line += ' ';
     line.append(buffer.data(), result.ptr);
 }
 
-// The longest shortest form of a double, "-2.2250738585072014e-308", and its
-// leading blank.
-constexpr std::size_t kRealWidth = 25;
+// A real and its leading blank.
+constexpr std::size_t kRealWidth = kShortestRealLength + 1;
 
 } // namespace
 
@@ -42,7 +41,7 @@ void realLine(Run& run, std::initializer_list<double> values) {
         char* end = line.data();
         for (double v : values) {
             *end++ = ' ';
-            end = std::to_chars(end, line.data() + line.size() - 1, v).ptr;
+            end = shortestReal(end, line.data() + line.size() - 1, v).ptr;
         }
         *end++ = '\n';
         run.plot.write(line.data(), end - line.data());
@@ -63,7 +62,9 @@ void realIntegerLine(Run& run, double real, long long integer) {
     run.plot << line;
 }
 
-void noEarthPressureSection(Run& run) { integerLine(run, {0}); }
+void noEarthPressureSection(Run& run) {
+    integerLine(run, {0});
+}
 
 void resultsSection(Run& run) {
     const ProblemRecord& rec = run.rec;
