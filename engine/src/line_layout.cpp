@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -45,6 +46,39 @@
 namespace kelda::layout {
 namespace {
 
+// Blanks and short texts go into a line with moves of a fixed size, which
+// the compiler turns into one or two register stores: a library call for
+// every few characters of a report line cost more than the characters. The
+// destination needs kShortMove bytes of room whatever n is.
+constexpr std::size_t kShortMove = 16;
+
+inline void fillShort(char* out, std::size_t n, char c) {
+    if (n <= kShortMove) {
+        std::memset(out, c, kShortMove);
+    } else {
+        std::memset(out, c, n);
+    }
+}
+
+inline void copyShort(char* out, const char* from, std::size_t n) {
+    if (n >= 8) {
+        if (n > kShortMove) {
+            std::memcpy(out, from, n);
+            return;
+        }
+        std::memcpy(out, from, 8);
+        std::memcpy(out + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(out, from, 4);
+        std::memcpy(out + n - 4, from + n - 4, 4);
+    } else if (n >= 2) {
+        std::memcpy(out, from, 2);
+        std::memcpy(out + n - 2, from + n - 2, 2);
+    } else if (n == 1) {
+        *out = *from;
+    }
+}
+
 // The text of one write: in place up to a size that holds the lines of any
 // report block, on the heap only beyond it, so that writing a line does not
 // allocate. It offers the few string operations the edit descriptors use
@@ -59,16 +93,16 @@ public:
         }
     }
     void append(std::size_t n, char c) {
-        if (more_.empty() && n <= kRoom - size_) {
-            std::fill_n(room_ + size_, n, c);
+        if (more_.empty() && n + kShortMove <= kRoom - size_) {
+            fillShort(room_ + size_, n, c);
             size_ += n;
         } else {
             spill().append(n, c);
         }
     }
     void append(std::string_view text) {
-        if (more_.empty() && text.size() <= kRoom - size_) {
-            std::copy(text.begin(), text.end(), room_ + size_);
+        if (more_.empty() && text.size() + kShortMove <= kRoom - size_) {
+            copyShort(room_ + size_, text.data(), text.size());
             size_ += text.size();
         } else {
             spill().append(text);
@@ -270,17 +304,18 @@ public:
     static constexpr std::size_t kRoom = 64;
     void push_back(char c) { text_[size_++] = c; }
     void append(std::size_t n, char c) {
-        std::fill_n(text_.data() + size_, n, c);
+        fillShort(text_.data() + size_, n, c);
         size_ += n;
     }
     void append(std::string_view s) {
-        std::copy(s.begin(), s.end(), text_.data() + size_);
+        copyShort(text_.data() + size_, s.data(), s.size());
         size_ += s.size();
     }
     [[nodiscard]] std::string_view view() const { return {text_.data(), size_}; }
 
 private:
-    std::array<char, kRoom> text_;
+    // A field of kRoom characters, and room for the last short move.
+    std::array<char, kRoom + kShortMove> text_;
     std::size_t size_ = 0;
 };
 

@@ -20,6 +20,7 @@ struct IterationState {
     int notClosed = 0;
     int beyondAllowable = 0;
     bool offCurve = false;
+    std::vector<char> risingCurves; // per curve of the store: risingDeflections
 };
 
 // Soil force of a p-y curve at deflection w, as a tangent line q − s·w: s is
@@ -37,7 +38,14 @@ CurveForce segmentForce(const PyCurve& curve, std::size_t a) {
     return {s * curve.y[a] + curve.p[a], s};
 }
 
-CurveForce evaluateCurve(const PyCurve& curve, double w, bool& offCurve) {
+// The tangent line of the segment that deflection w falls on; a deflection
+// beyond the first or the last point takes the end segment and is off the
+// curve. `rising` tells that the curve's deflections are finite and never fall
+// (risingDeflections): the point at which the scan below stops, the first
+// after the first point at or beyond w, is then found by bisection. The
+// curves are evaluated at every station in every iteration, and most have
+// some thirty points.
+CurveForce evaluateCurve(const PyCurve& curve, double w, bool& offCurve, bool rising = false) {
     const int n = curve.pointCount;
     int i = 0; // the segment runs from point i to point i+1 (0-based)
     if (n <= 2) {
@@ -45,6 +53,16 @@ CurveForce evaluateCurve(const PyCurve& curve, double w, bool& offCurve) {
         // and the deflection counts as off the curve.
         i = n - 2;
         offCurve = true;
+    } else if (rising && !std::isnan(w)) {
+        const double* y = curve.y.data();
+        const double* stop = std::lower_bound(y + 1, y + n, w);
+        if (stop == y + n) {
+            i = n - 2;
+            offCurve = true;
+        } else {
+            i = static_cast<int>(stop - y) - 1;
+            if (w < *stop && w < y[0]) offCurve = true;
+        }
     } else {
         i = -1;
         for (int k = 1; k < n; ++k) {
@@ -132,14 +150,17 @@ void walkCurveStore(const ProblemRecord& rec, Visit visit) {
 // current iteration, at the deflections of the previous one.
 void applyPyCurves(Run& run, IterationState& state) {
     ProblemRecord& rec = run.rec;
+    const auto rising = [&](const PyCurve& c) {
+        return state.risingCurves[static_cast<std::size_t>(&c - rec.pyCurves.data())] != 0;
+    };
     walkCurveStore(rec, [&](int j, const PyCurve& upper, const PyCurve& lower, double t, bool endOfSegment) {
-        const CurveForce fU = evaluateCurve(upper, rec.y[j], state.offCurve);
+        const CurveForce fU = evaluateCurve(upper, rec.y[j], state.offCurve, rising(upper));
         if (&upper == &lower) {
             rec.qSolve[j] += fU.q;
             rec.sSolve[j] += fU.s;
             return;
         }
-        const CurveForce fL = evaluateCurve(lower, rec.y[j], state.offCurve);
+        const CurveForce fL = evaluateCurve(lower, rec.y[j], state.offCurve, rising(lower));
         const double q = fU.q + (fL.q - fU.q) * t;
         const double s = fU.s + (fL.s - fU.s) * t;
         rec.qSolve[j] += q;
@@ -284,6 +305,9 @@ IterationState iterate(Run& run) {
     ProblemRecord& rec = run.rec;
     const int ninc = rec.solution.ninc;
     IterationState state;
+    state.risingCurves.resize(rec.pyCurves.size());
+    for (std::size_t k = 0; k < rec.pyCurves.size(); ++k)
+        state.risingCurves[k] = risingDeflections(rec.pyCurves[k]) ? 1 : 0;
     std::string logLine;
     logLine.reserve(128);
     for (state.iteration = 1; state.iteration <= rec.maxIterations; ++state.iteration) {
