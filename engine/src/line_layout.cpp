@@ -225,11 +225,24 @@ template <class T> bool roundScaled(T x, std::uint64_t& m) {
     return true;
 }
 
-char* writeDigits(char* out, std::uint64_t m, int count) {
-    for (int i = count - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + m % 10);
-        m /= 10;
+// "00" to "99": two digits for each division.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> p{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        p[2 * i] = static_cast<char>('0' + i / 10);
+        p[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
+    return p;
+}();
+
+// The last `count` digits of m, leading zeros included.
+char* writeDigits(char* out, std::uint64_t m, int count) {
+    int i = count;
+    for (; i >= 2; i -= 2) {
+        std::memcpy(out + i - 2, &kDigitPairs[static_cast<std::size_t>(2 * (m % 100))], 2);
+        m /= 100;
+    }
+    if (i == 1) out[0] = static_cast<char>('0' + m % 10);
     return out + count;
 }
 
@@ -592,7 +605,7 @@ void run(Out& out, std::string_view layout, std::span<const Item> items, int rev
         int open;
         int left;
     };
-    std::array<Frame, kMaxDepth> stack{};
+    std::array<Frame, kMaxDepth> stack; // a frame is set when its group opens
     int depth = 0;
     std::size_t next = 0;    // next value
     std::size_t pending = 0; // blanks skipped by X, written before the next text
