@@ -4,6 +4,10 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "kelda/engine.h"
 #include "kelda/ikelda.h"
@@ -25,6 +29,22 @@ std::string namesFilePath(std::string line) {
     return line;
 }
 
+// The permissions of an output file of an earlier run that may be removed
+// and made anew rather than emptied: a regular file of this user, under one
+// name, that could be written anyway. Emptying a file in place makes the
+// kernel finish writing out its earlier text first, and start writing the new
+// text when it is closed; an analysis run again at once took a millisecond
+// more for it than the copying of its files. Any other file (read-only, with
+// several names, reached through a link, another user's) is emptied in place
+// as before, so that it stays what it is.
+std::optional<mode_t> replaceablePermissions(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid()) return std::nullopt;
+    if (::access(path.c_str(), W_OK) != 0) return std::nullopt;
+    return st.st_mode & 07777;
+}
+
 // An output file written through a buffer of 128 KB. The report of a large
 // problem runs to a megabyte; through the stream's own 8 KB buffer it took
 // more than a hundred write calls, which cost the run more time than copying
@@ -34,7 +54,11 @@ class OutputFile {
 public:
     explicit OutputFile(const std::string& path) : buffer_(new char[kBufferSize]) {
         stream_.rdbuf()->pubsetbuf(buffer_.get(), kBufferSize);
+        const std::optional<mode_t> permissions = replaceablePermissions(path);
+        const bool removed = permissions && ::unlink(path.c_str()) == 0;
         stream_.open(path, std::ios::binary | std::ios::trunc);
+        // The new file keeps the permissions the earlier one had.
+        if (removed && stream_.is_open()) ::chmod(path.c_str(), *permissions);
     }
     std::ofstream& stream() { return stream_; }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -43,19 +47,59 @@ TEST(OutputFiles, LargeRunWritesWhatTheRunInMemoryWrites) {
     }
 }
 
-// A full device takes the file's creation but none of its text.
+// A file that cannot take all its text (a full disk, here a limit on the
+// size of files) is reported, whether the buffer is written on the way or at
+// the end.
 TEST(OutputFiles, AFileThatCannotBeWrittenIsReported) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     for (const fs::path& problem : {kSmall, kLargest}) {
         TempDir dir;
         const std::string base = (dir / "wall").string();
         std::ostringstream quiet;
-        const RunSummary reportLost = runAnalysis({problem.string(), "/dev/full", base + ".kl4p", base + ".kl4r"}, quiet);
-        EXPECT_FALSE(reportLost.outputWritten) << problem.filename();
-        const RunSummary notesLost = runAnalysis({problem.string(), base + ".kl4o", base + ".kl4p", "/dev/full"}, quiet);
-        EXPECT_FALSE(notesLost.outputWritten) << problem.filename();
-        EXPECT_NE(readFile(base + ".kl4o").find("END OF ANALYSIS"), std::string::npos) << problem.filename();
+        rlimit before{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = before;
+        limited.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const RunSummary summary = runAnalysis({problem.string(), base + ".kl4o", base + ".kl4p", base + ".kl4r"}, quiet);
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_FALSE(summary.outputWritten) << problem.filename();
+        EXPECT_EQ(fs::file_size(base + ".kl4o"), 4096U) << problem.filename();
     }
+}
+
+// An earlier run's files are replaced by the new ones and keep what they
+// were: their permissions, a link they are reached through, a second name.
+TEST(OutputFiles, EarlierFilesKeepWhatTheyAre) {
+    TempDir dir;
+    const std::string base = (dir / "wall").string();
+    const RunPaths paths{kSmall.string(), base + ".kl4o", base + ".kl4p", base + ".kl4r"};
+    std::ostringstream quiet;
+    ASSERT_TRUE(runAnalysis(paths, quiet).outputWritten);
+    const std::string report = readFile(paths.report);
+    const std::string plot = readFile(paths.plot);
+    const std::string notes = readFile(paths.notes);
+
+    // Permissions of the earlier report.
+    fs::permissions(paths.report, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // The plot file reached through a link, the notes under a second name.
+    const fs::path plotTarget = dir / "elsewhere.kl4p";
+    fs::rename(paths.plot, plotTarget);
+    fs::create_symlink(plotTarget, paths.plot);
+    const fs::path secondName = dir / "notes-too.kl4r";
+    fs::create_hard_link(paths.notes, secondName);
+    test::writeFile(plotTarget, "an earlier plot file\n");
+    test::writeFile(paths.notes, "earlier notes\n");
+
+    ASSERT_TRUE(runAnalysis(paths, quiet).outputWritten);
+    EXPECT_TRUE(readFile(paths.report) == report);
+    EXPECT_EQ(fs::status(paths.report).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(fs::is_symlink(paths.plot));
+    EXPECT_TRUE(readFile(plotTarget) == plot);
+    EXPECT_EQ(fs::hard_link_count(paths.notes), 2U);
+    EXPECT_TRUE(readFile(secondName) == notes);
 }
 
 } // namespace
