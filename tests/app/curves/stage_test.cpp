@@ -4,6 +4,7 @@
 // modified state kept across a change.
 #include <QAction>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -231,7 +232,13 @@ private slots:
         QCOMPARE(m_form->project().Increments, 61);
         m_form->execute(CommandId::ToolStage2);
         QCOMPARE(m_form->project().Increments, 62);
-        // The button of the current stage does nothing, and writes nothing.
+        // The button of the current stage does nothing, and writes nothing:
+        // the file's time, set an hour back, stays.
+        {
+            QFile file(stageFile(2));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
         const QDateTime written = QFileInfo(stageFile(2)).lastModified();
         m_form->project().Increments = 63;
         m_form->execute(CommandId::ToolStage2);
