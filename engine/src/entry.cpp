@@ -33,8 +33,8 @@ std::string namesFilePath(std::string line) {
 // and made anew rather than emptied: a regular file of this user, under one
 // name, that could be written anyway. Emptying a file in place makes the
 // kernel finish writing out its earlier text first, and start writing the new
-// text when it is closed; an analysis run again at once took a millisecond
-// more for it than the copying of its files. Any other file (read-only, with
+// text when it is closed; an analysis run again straight away lost about a
+// millisecond to that on the largest problem. Any other file (read-only, with
 // several names, reached through a link, another user's) is emptied in place
 // as before, so that it stays what it is.
 std::optional<mode_t> replaceablePermissions(const std::string& path) {

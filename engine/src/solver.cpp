@@ -41,10 +41,10 @@ CurveForce segmentForce(const PyCurve& curve, std::size_t a) {
 // The tangent line of the segment that deflection w falls on; a deflection
 // beyond the first or the last point takes the end segment and is off the
 // curve. `rising` tells that the curve's deflections are finite and never fall
-// (risingDeflections): the point at which the scan below stops, the first
-// after the first point at or beyond w, is then found by bisection. The
-// curves are evaluated at every station in every iteration, and most have
-// some thirty points.
+// (risingDeflections): the point at which the scan below stops (the first
+// point after point 0 that lies at or beyond w) is then found by bisection.
+// The curves are evaluated at every station in every iteration, and most
+// have some thirty points.
 CurveForce evaluateCurve(const PyCurve& curve, double w, bool& offCurve, bool rising = false) {
     const int n = curve.pointCount;
     int i = 0; // the segment runs from point i to point i+1 (0-based)
