@@ -15,6 +15,8 @@
 #include <system_error>
 #include <vector>
 
+#include "decimal_text.h"
+
 // The notation is that of Fortran formatted output, and the formatter follows
 // the Fortran rules exactly (checked line by line against gfortran by
 // tests/format). One deliberate difference: Fortran ignores blanks inside a
@@ -46,38 +48,13 @@
 namespace kelda::layout {
 namespace {
 
-// Blanks and short texts go into a line with moves of a fixed size, which
-// the compiler turns into one or two register stores: a library call for
-// every few characters of a report line cost more than the characters. The
-// destination needs kShortMove bytes of room whatever n is.
-constexpr std::size_t kShortMove = 16;
-
-inline void fillShort(char* out, std::size_t n, char c) {
-    if (n <= kShortMove) {
-        std::memset(out, c, kShortMove);
-    } else {
-        std::memset(out, c, n);
-    }
-}
-
-inline void copyShort(char* out, const char* from, std::size_t n) {
-    if (n >= 8) {
-        if (n > kShortMove) {
-            std::memcpy(out, from, n);
-            return;
-        }
-        std::memcpy(out, from, 8);
-        std::memcpy(out + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(out, from, 4);
-        std::memcpy(out + n - 4, from + n - 4, 4);
-    } else if (n >= 2) {
-        std::memcpy(out, from, 2);
-        std::memcpy(out + n - 2, from + n - 2, 2);
-    } else if (n == 1) {
-        *out = *from;
-    }
-}
+using text::copyText;
+using text::fillShort;
+using text::kDigitPairs;
+using text::kExactPowers;
+using text::kIntegerPowers;
+using text::kPowersOfTen;
+using text::kShortMove;
 
 // The text of one write: in place up to a size that holds the lines of any
 // report block, on the heap only beyond it, so that writing a line does not
@@ -102,7 +79,7 @@ public:
     }
     void append(std::string_view text) {
         if (more_.empty() && text.size() + kShortMove <= kRoom - size_) {
-            copyShort(room_ + size_, text.data(), text.size());
+            copyText(room_ + size_, text.data(), text.size());
             size_ += text.size();
         } else {
             spill().append(text);
@@ -191,23 +168,6 @@ void withDigits(double a, std::chars_format fmt, int precision, std::size_t need
 // near a tie, or with many digits, extended precision settles most of the rest.
 constexpr int kQuickDigits = 15;
 
-template <class T> constexpr int kExactPowers = std::numeric_limits<T>::digits >= 64 ? 27 : 22;
-
-template <class T>
-constexpr std::array<T, kExactPowers<T> + 1> kPowersOfTen = [] {
-    std::array<T, kExactPowers<T> + 1> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-    return p;
-}();
-
-constexpr std::array<std::uint64_t, kQuickDigits + 2> kIntegerPowers = [] {
-    std::array<std::uint64_t, kQuickDigits + 2> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-    return p;
-}();
-
 // a x 10^n with one rounding; |n| within the table.
 template <class T> T scaled(double a, int n) {
     return n >= 0 ? static_cast<T>(a) * kPowersOfTen<T>[static_cast<std::size_t>(n)]
@@ -224,16 +184,6 @@ template <class T> bool roundScaled(T x, std::uint64_t& m) {
     m = whole + (fraction > T(0.5) ? 1 : 0);
     return true;
 }
-
-// "00" to "99": two digits for each division.
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> p{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        p[2 * i] = static_cast<char>('0' + i / 10);
-        p[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return p;
-}();
 
 // The last `count` digits of m, leading zeros included.
 char* writeDigits(char* out, std::uint64_t m, int count) {
@@ -321,7 +271,7 @@ public:
         size_ += n;
     }
     void append(std::string_view s) {
-        copyShort(text_.data() + size_, s.data(), s.size());
+        copyText(text_.data() + size_, s.data(), s.size());
         size_ += s.size();
     }
     [[nodiscard]] std::string_view view() const { return {text_.data(), size_}; }

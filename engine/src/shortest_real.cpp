@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "decimal_text.h"
+
 // Why one multiplication and one division settle most values.
 //
 // Take a normal a = |v| > 0 in the binade [2^b, 2^(b+1)) and e10 =
@@ -46,30 +48,11 @@
 namespace kelda::plot {
 namespace {
 
-constexpr int kExactPowers = 22;
-
-constexpr std::array<double, kExactPowers + 1> kPowersOfTen = [] {
-    std::array<double, kExactPowers + 1> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-    return p;
-}();
-
-constexpr std::array<std::uint64_t, 16> kIntegerPowers = [] {
-    std::array<std::uint64_t, 16> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-    return p;
-}();
-
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> p{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        p[2 * i] = static_cast<char>('0' + i / 10);
-        p[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return p;
-}();
+constexpr int kExactPowers = text::kExactPowers<double>;
+constexpr const auto& kPowersOfTen = text::kPowersOfTen<double>;
+using text::copyShort;
+using text::kDigitPairs;
+using text::kIntegerPowers;
 
 constexpr double kTwoTo53 = 9007199254740992.0;
 
@@ -85,24 +68,6 @@ void writeDigits(char* end, std::uint64_t s) {
     } else {
         end[-1] = static_cast<char>('0' + s);
     }
-}
-
-// Copies n <= 16 characters with at most two overlapping fixed-size moves,
-// rather than a library call for every few characters of a number.
-char* copyShort(char* out, const char* from, std::size_t n) {
-    if (n >= 8) {
-        std::memcpy(out, from, 8);
-        std::memcpy(out + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(out, from, 4);
-        std::memcpy(out + n - 4, from + n - 4, 4);
-    } else if (n >= 2) {
-        std::memcpy(out, from, 2);
-        std::memcpy(out + n - 2, from + n - 2, 2);
-    } else if (n == 1) {
-        *out = *from;
-    }
-    return out + n;
 }
 
 constexpr char kZeros[16] = {'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
