@@ -13,53 +13,17 @@
 #   run_analysis_on_x.sh KELDA2013_EXECUTABLE EXAMPLE.kl4d
 set -eu
 
-if [ -z "${KELDA_E2E_IN_XVFB:-}" ]; then
-    KELDA_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
+. "$(dirname "$0")/x_session.sh"
+x_session "$@"
 
 exe=$1
 example=$2
-shots=${KELDA_SCREENSHOT_DIR:-}
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-shot() {
-    if [ -n "$shots" ] && command -v import >/dev/null 2>&1; then
-        mkdir -p "$shots"
-        import -window root "$shots/$1.png" 2>/dev/null || true
-    fi
-}
-# Waits up to 20 s for a visible window whose title is exactly $1; prints its id.
-window() {
-    i=0
-    while [ $i -lt 200 ]; do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-        i=$((i + 1))
-    done
-    return 1
-}
 
 cp "$example" "$work/cantilever.kl4d"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-"$exe" "$work/cantilever.kl4d" >"$work/program.log" 2>&1 &
-pid=$!
+start_program "$exe" "$work/cantilever.kl4d"
 
 main=$(window "KELDA 2013.4.8 - Cantilever.kl4d") || fail "the main window did not appear"
-xdotool windowfocus --sync "$main"
-sleep 0.3
+focus "$main"
 shot e2e-main-window
 
 # Wall Properties through the keyboard (Alt+T opens Data, P is Wall
@@ -88,7 +52,7 @@ xdotool key r
 box=$(window "KELDA 2013") || fail "no message box after Run Analysis"
 sleep 0.3
 shot e2e-completed-box
-xdotool windowfocus --sync "$box"
+focus "$box"
 xdotool key Return
 sleep 0.5
 
@@ -102,7 +66,7 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended during the run"
 window "KELDA 2013.4.8 - Cantilever.kl4d" >/dev/null || fail "the main window is gone after the run"
 shot e2e-after-run
 
-xdotool windowfocus --sync "$main"
+focus "$main"
 xdotool key --clearmodifiers alt+g
 sleep 0.3
 shot e2e-graphics-menu
@@ -120,14 +84,7 @@ xdotool search --onlyvisible --name "Deflection vs Depth X: " >/dev/null 2>&1 ||
     fail "no mouse read-out in the graph window's title"
 shot e2e-deflection-graph
 
-xdotool windowfocus --sync "$main"
+focus "$main"
 xdotool key --clearmodifiers ctrl+q
-i=0
-while kill -0 "$pid" 2>/dev/null && [ $i -lt 100 ]; do
-    sleep 0.1
-    i=$((i + 1))
-done
-kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
-wait "$pid" || fail "the program ended with status $?"
-pid=""
+wait_program_end "Ctrl+Q did not end the program"
 echo "end-to-end run on X: report and plot data written, window kept, program closed"
