@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <array>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +10,7 @@
 
 #include "kelda/data/program_data.h"
 #include "kelda/results/plot_data.h"
+#include "kelda/results/result_text.h"
 
 namespace kelda::cli {
 
@@ -23,25 +22,15 @@ namespace fs = std::filesystem;
 // looks at the file.
 using Json = nlohmann::ordered_json;
 
-struct UnitNames {
-    const char* length;
-    const char* force;
-    const char* moment;
-    const char* rigidity;
-    const char* lineLoad;
-};
+using results::UnitNames;
 
 UnitNames unitNames(int units) {
-    if (units == 1) return {"in", "lb", "lb-in", "lb-in^2", "lb/in"};
-    if (units == 2) return {"m", "kN", "kN-m", "kN-m^2", "kN/m"};
-    return {"L", "F", "F-L", "F-L^2", "F/L"};
+    return results::ResultUnitNames(units);
 }
 
 // The shortest text that reads back as the same double (the CSV files).
 std::string number(double v) {
-    std::array<char, 32> buffer{};
-    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v);
-    return std::string(buffer.data(), r.ptr);
+    return results::ShortestNumber(v);
 }
 
 std::string fileSafe(std::string name) {
@@ -108,18 +97,7 @@ std::string text(const Json& document) {
 } // namespace
 
 std::vector<std::string> resultSetNames(const RunSummary& summary) {
-    std::vector<std::string> names;
-    const auto& problems = summary.problems;
-    for (std::size_t i = 0; i < problems.size(); ++i) {
-        if (problems[i].stageCount >= 2) {
-            names.push_back("Stage " + std::to_string(problems[i].number));
-        } else if (problems.size() >= 2 || problems[i].number >= 2) {
-            names.emplace_back(problems[i].number == 1 ? "Short-Term" : "Long-Term");
-        } else {
-            names.emplace_back("Results");
-        }
-    }
-    return names;
+    return results::ResultSetNames(summary);
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error) {
@@ -152,14 +130,7 @@ bool writeCsv(const std::string& dir, const std::string& stem, const RunSummary&
         const ProblemSummary& p = summary.problems[i];
         const UnitNames u = unitNames(p.units);
         const std::string base = (fs::path(dir) / (stem + "_" + fileSafe(names[i]))).string();
-        std::string rows = std::string("station,depth (") + u.length + "),deflection (" + u.length +
-                           "),slope (rad),moment (" + u.moment + "),shear (" + u.force + "),soil reaction (" +
-                           u.force + " per station),EI (" + u.rigidity + ")\n";
-        for (const StationResult& r : p.stations) {
-            rows += std::to_string(r.station) + ',' + number(r.depth) + ',' + number(r.deflection) + ',' +
-                    number(r.slope) + ',' + number(r.moment) + ',' + number(r.shear) + ',' +
-                    number(r.reaction) + ',' + number(r.ei) + '\n';
-        }
+        const std::string rows = results::StationCsvText(p);
         if (!writeFileAtomically(base + ".csv", rows, error)) return false;
         std::string pressure = pressureCsvHeader(u);
         for (const PressurePoint& e : p.earthPressure) {

@@ -22,6 +22,7 @@
 
 #include "export.h"
 #include "kelda/engine.h"
+#include "kelda/results/result_text.h"
 
 namespace kelda::cli {
 
@@ -52,16 +53,7 @@ RunPaths outputPaths(const fs::path& data, const fs::path& outputDir) {
 
 // One line per problem: iterations, top deflection, largest moment.
 std::string problemLine(const ProblemSummary& p) {
-    const char* length = p.units == 1 ? "in" : p.units == 2 ? "m" : "L";
-    const char* moment = p.units == 1 ? "lb-in" : p.units == 2 ? "kN-m" : "F-L";
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "problem %d: %d iterations, top deflection %.4g %s, largest moment %.4g %s at %.4g %s",
-                  p.number, p.iterations, p.topDeflection, length, p.maxMoment, moment, p.maxMomentDepth,
-                  length);
-    std::string out = line;
-    for (const std::string& w : p.warnings) out += "; " + w;
-    return out;
+    return results::ProblemLine(p);
 }
 
 FileResult analyse(const std::string& dataFile, const Options& o) {

@@ -530,6 +530,9 @@ ProblemSummary summaryOf(const ProblemRecord& rec, const IterationState& state) 
     if (state.notClosed != 0) s.warnings.emplace_back("SOLUTION NOT CLOSED WITHIN SPECIFIED TOLERANCE");
     s.topDeflection = rec.y[0];
     for (int j = 0; j <= rec.solution.ninc; ++j) {
+        if (rec.s[j] != 0.0) s.springs.push_back({j, j * rec.solution.h, rec.s[j], -rec.s[j] * rec.y[j]});
+    }
+    for (int j = 0; j <= rec.solution.ninc; ++j) {
         if (std::abs(rec.moment[j]) > std::abs(s.maxMoment)) {
             s.maxMoment = rec.moment[j];
             s.maxMomentDepth = j * rec.solution.h;

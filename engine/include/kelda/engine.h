@@ -58,6 +58,17 @@ struct StationPyCurve {
     std::vector<double> y, p;
 };
 
+// A lateral spring of the data file's spring table (a tie-back, an anchor, a
+// strut) at one station: its stiffness S as the solution applied it (force
+// per unit deflection, per station) and the force it puts on the wall, -S·y,
+// signed as the transverse loads Q are. In file units.
+struct SpringForce {
+    int station = 0;
+    double depth = 0.0;
+    double stiffness = 0.0;
+    double force = 0.0;
+};
+
 struct ProblemSummary {
     int number = 0;           // 1-based problem counter of the run
     int iterations = 0;       // iterations of the solution
@@ -68,6 +79,7 @@ struct ProblemSummary {
     int units = 0;               // 1 English (in, lbs), 2 SI (m, kN), other: generic
     int stageCount = 0;          // the control line's number of construction stages
     std::vector<StationResult> stations; // stations 0 to NINC, as in the report's results table
+    std::vector<SpringForce> springs;    // stations 0 to NINC that carry a lateral spring, top down
     std::vector<PressurePoint> earthPressure; // the points the report and the plot file show
     std::vector<StationPyCurve> pyCurvesUsed; // stations with soil support, top down
 };
