@@ -13,6 +13,8 @@
 #include "engine_test_support.h"
 #include "kelda/results/analysis_results.h"
 #include "kelda/results/result_text.h"
+#include "kelda/results/run_outcome.h"
+#include "kelda/results/summary_table.h"
 #include "run_errors.h"
 
 namespace kelda::results {
@@ -277,6 +279,94 @@ TEST(SpringForces, TheTieBackForceIsTheJumpInTheNetReaction) {
     const double pressureThere = 0.5 * (s[j - 1].reaction + s[j + 1].reaction);
     EXPECT_NEAR(tieBack.force, s[j].reaction - pressureThere, 1e-3 * std::abs(tieBack.force));
     EXPECT_DOUBLE_EQ(tieBack.force, -50000.0 * s[j].deflection);
+}
+
+// ---- what Run Analysis says, and the summary's table
+
+const std::string kCompleted =
+    "Computations are completed. Please, check output file for results or error messages.";
+
+AnalysisResults resultsOf(const std::string& data) {
+    const MemoryRun run = RunInMemory(data);
+    return ResultsOfRun("wall.kl4d", run.summary, run.report, run.plot);
+}
+
+TEST(RunOutcome, ACleanCompletionKeepsItsTextAndAddsEachProblemsLine) {
+    const AnalysisResults results = resultsOf(readFile(kExamples / "short-long-term.kl4d"));
+    const OutcomeText outcome = DescribeOutcome(results, kCompleted);
+    EXPECT_EQ(outcome.text, kCompleted + "\r\r" + ProblemLine(results.run->problems[0]) + "\r" +
+                                ProblemLine(results.run->problems[1]));
+    EXPECT_TRUE(outcome.text.find("problem 2: ") != std::string::npos);
+    EXPECT_EQ(outcome.reportLine, 0);
+    EXPECT_FALSE(outcome.warning);
+}
+
+TEST(RunOutcome, AnErrorStopIsToldInTheEnginesWordsAtItsLine) {
+    const AnalysisResults results = resultsOf(readFile(kBad / "h-zero.kl4d"));
+    const OutcomeText outcome = DescribeOutcome(results, kCompleted);
+    const int line = results.outline.error.line;
+    EXPECT_EQ(outcome.text,
+              "The analysis stopped at an error in the data:\r\r"
+              "ERROR -- DATA FILE LINE 3: THE INCREMENT LENGTH MUST BE POSITIVE\r\r(report line " +
+                  std::to_string(line) + ")");
+    EXPECT_EQ(outcome.reportLine, line);
+    EXPECT_TRUE(outcome.warning);
+    // Problems solved before the error are listed after it.
+    const OutcomeText second =
+        DescribeOutcome(resultsOf(readFile(kBad / "truncated-second-problem.kl4d")), kCompleted);
+    EXPECT_NE(second.text.find("\r\rAnalysed before it:\rproblem 1: "), std::string::npos) << second.text;
+}
+
+TEST(RunOutcome, WarningsNameTheirProblemAndLine) {
+    std::string data = readFile(kExamples / "cantilever.kl4d");
+    data.replace(data.find("0.5\t1E-5"), 3, "0.001");
+    const AnalysisResults results = resultsOf(data);
+    const OutcomeText outcome = DescribeOutcome(results, kCompleted);
+    const ReportMessage& first = results.outline.problems.at(0).warnings.at(0);
+    EXPECT_TRUE(
+        outcome.text.starts_with("Computations are completed with warnings:\r\rResults, report line " +
+                                 std::to_string(first.line) + ": MAX ALLOWABLE DEFLECTION EXCEEDED AT "))
+        << outcome.text;
+    EXPECT_EQ(outcome.reportLine, first.line);
+    EXPECT_NE(outcome.text.find("\r\rproblem 1: "), std::string::npos);
+}
+
+TEST(SummaryTable, OneColumnPerStageWithValuesUnitsAndSprings) {
+    const AnalysisResults results = resultsOf(readFile(kExamples / "three-stages.kl4d"));
+    const SummaryTable t = MakeSummaryTable(Overview(results));
+    EXPECT_EQ(t.columns, (std::vector<std::string>{"Stage 1", "Stage 2", "Stage 3"}));
+    const auto row = [&t](const std::string& name) {
+        for (std::size_t r = 0; r < t.rows.size(); ++r)
+            if (t.rows[r] == name) return r;
+        ADD_FAILURE() << "no row " << name;
+        return std::size_t{0};
+    };
+    for (std::size_t c = 0; c < 3; ++c) {
+        const ProblemSummary& p = results.run->problems[c];
+        EXPECT_EQ(t.cells[row(kSummaryEnding)][c].text, "Completed");
+        EXPECT_EQ(t.cells[row(kSummaryIterations)][c].text, std::to_string(p.iterations));
+        // The same figures as the line `kelda run` prints.
+        EXPECT_EQ(t.cells[row(kSummaryMoment)][c].text,
+                  SummaryNumber(p.maxMoment) + " kN-m at " + SummaryNumber(p.maxMomentDepth) + " m");
+        EXPECT_NE(ProblemLine(p).find("largest moment " + SummaryNumber(p.maxMoment) + " kN-m"),
+                  std::string::npos);
+    }
+    ASSERT_FALSE(results.run->problems[2].springs.empty());
+    const SpringForce& spring = results.run->problems[2].springs[0];
+    const std::size_t springRow = row("Spring at " + SummaryNumber(spring.depth) + " m (station " +
+                                      std::to_string(spring.station) + ")");
+    EXPECT_EQ(t.cells[springRow][2].text, "force " + SummaryNumber(spring.force) + " kN");
+}
+
+TEST(SummaryTable, AnErrorStopShowsItsLineAndNoValues) {
+    const AnalysisResults results = resultsOf(readFile(kBad / "stations-not-in-order.kl4d"));
+    const SummaryTable t = MakeSummaryTable(Overview(results));
+    ASSERT_EQ(t.columns.size(), 1U);
+    EXPECT_EQ(t.cells[0][0].text, "Error stop");
+    EXPECT_EQ(t.cells[0][0].reportLine, results.outline.error.line);
+    EXPECT_EQ(t.cells[1][0].text,
+              "Line " + std::to_string(results.outline.error.line) + ": ERROR STOP -- STATIONS NOT IN ORDER");
+    EXPECT_TRUE(t.cells[3][0].text.empty());
 }
 
 } // namespace
