@@ -33,14 +33,6 @@ std::string number(double v) {
     return results::ShortestNumber(v);
 }
 
-std::string fileSafe(std::string name) {
-    for (char& c : name) {
-        if (c == ' ') c = '-';
-    }
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-
 const char* endingName(RunEnding e) {
     switch (e) {
     case RunEnding::Completed:
@@ -129,7 +121,7 @@ bool writeCsv(const std::string& dir, const std::string& stem, const RunSummary&
     for (std::size_t i = 0; i < summary.problems.size(); ++i) {
         const ProblemSummary& p = summary.problems[i];
         const UnitNames u = unitNames(p.units);
-        const std::string base = (fs::path(dir) / (stem + "_" + fileSafe(names[i]))).string();
+        const std::string base = (fs::path(dir) / results::ResultSetFileStem(stem, names[i])).string();
         const std::string rows = results::StationCsvText(p);
         if (!writeFileAtomically(base + ".csv", rows, error)) return false;
         std::string pressure = pressureCsvHeader(u);
@@ -220,7 +212,7 @@ bool writePlotCsv(const std::string& dir, const std::string& stem, const results
     for (std::size_t i = 0; i < plot.sets.size(); ++i) {
         const results::PlotSet& set = plot.sets[i];
         const UnitNames u = unitNames(set.units);
-        const std::string base = (fs::path(dir) / (stem + "_" + fileSafe(names[i]))).string();
+        const std::string base = (fs::path(dir) / results::ResultSetFileStem(stem, names[i])).string();
         std::string rows = std::string("depth (") + u.length + "),deflection (" + u.length + "),moment (" +
                            u.moment + "),shear (" + u.force + "),soil reaction (" + u.force +
                            " per station)\n";

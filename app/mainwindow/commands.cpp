@@ -114,6 +114,9 @@ bool notesExist(const CommandContext& c) {
 bool reportExists(const CommandContext& c) {
     return sibling(c, data::kReportExtension);
 }
+bool reportAtHand(const CommandContext& c) {
+    return c.liveResults || reportExists(c);
+}
 
 bool graphPY(const CommandContext& c) {
     return GraphsUsable(c) && c.graphs.pyCurves;
@@ -203,6 +206,9 @@ const std::vector<CommandSpec> kCommands = {
     {C::StageCopyPrevious, "Copy &Previous Stage", "", "", false, 0, 0, canCopyStage},
     // Computation
     {C::RunAnalysis, "&Run Analysis", "", "Run Analysis"},
+    {C::ResultSummary, "Result &Summary"},
+    {C::ResultsTable, "Results &Table"},
+    {C::ViewReport, "Vie&w Report", "", "", false, 0, 0, reportAtHand},
     {C::EditInputText, "Edit I&nput Text", "", "", false, 0, 0, dataFileExists},
     {C::EditNotesText, "Edit &Processor-Run Notes", "", "", false, 0, 0, notesExist},
     {C::EditOutputText, "Edit &Output Text", "", "", false, 0, 0, reportExists},
@@ -283,8 +289,9 @@ const std::vector<MenuSpec> kMenuBar = {
       item(C::StageCopyPrevious)}},
     {"&Computation",
      C::None,
-     {item(C::RunAnalysis), separator(), item(C::EditInputText), item(C::EditNotesText),
-      item(C::EditOutputText), separator(), item(C::ViewWallGeometry)}},
+     {item(C::RunAnalysis), separator(), item(C::ResultSummary), item(C::ResultsTable), item(C::ViewReport),
+      separator(), item(C::EditInputText), item(C::EditNotesText), item(C::EditOutputText), separator(),
+      item(C::ViewWallGeometry)}},
     {"&Graphics",
      C::None,
      {item(C::GraphPY), separator(), item(C::GraphDeflection), item(C::GraphMoment), item(C::GraphShear),

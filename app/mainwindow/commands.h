@@ -71,6 +71,9 @@ enum class CommandId {
     StageCopyPrevious,
     // Computation
     RunAnalysis,
+    ResultSummary,
+    ResultsTable,
+    ViewReport,
     EditInputText,
     EditNotesText,
     EditOutputText,
@@ -110,6 +113,7 @@ struct CommandContext {
     bool plotDataLoaded = false;                        // the last load of the plot data file succeeded
     results::GraphAvailability graphs;                  // what the graphs of that load can show
     std::function<bool(const std::string&)> fileExists; // asked about the project's files
+    bool liveResults = false; // results of an analysis made as the project was edited are at hand
 };
 
 using Rule = bool (*)(const CommandContext&);

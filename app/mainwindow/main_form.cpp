@@ -30,6 +30,7 @@
 #include "kelda/data/file_names.h"
 #include "mainwindow/toolbar_icons.h"
 #include "profile/side_view.h"
+#include "resultwindows/result_windows.h"
 #include "run/analysis_run.h"
 #include "stages/stage_dialog.h"
 #include "tables/table_windows.h"
@@ -85,6 +86,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_project(std::make
     };
     m_inputDialogs = new dialogs::InputDialogs(m_mdi, std::move(dialogHost), this);
     m_graphWindows = new graphs::GraphWindows(m_mdi, this);
+    m_resultWindows = new resultwindows::ResultWindows(m_mdi, this);
     // A graph window lists the curves of its component: it closes before a
     // load or a new project replaces them.
     connect(this, &TMainForm::graphsAboutToBeReplaced, m_graphWindows, &graphs::GraphWindows::closeAll);
@@ -230,6 +232,8 @@ CommandContext TMainForm::context() const {
     c.plotDataLoaded = m_plotDataLoaded;
     c.graphs = results::AvailableGraphs(m_graphSet);
     c.fileExists = fileExists;
+    c.liveResults = m_resultWindows->results() != nullptr &&
+                    m_resultWindows->results()->source == results::ResultsSource::Memory;
     return c;
 }
 
@@ -387,6 +391,7 @@ bool TMainForm::commitActiveChild() {
 void TMainForm::closeChildWindows() {
     m_inputDialogs->closeAll();
     m_tableWindows->closeAll();
+    m_resultWindows->closeAll();
     m_mdi->closeAllSubWindows();
 }
 
@@ -396,6 +401,7 @@ void TMainForm::replaceProject(std::unique_ptr<TProgramData> project) {
     m_plotDataLoaded = false;
     emit graphsAboutToBeReplaced();
     m_graphSet.clearCurves();
+    m_resultWindows->setResults(nullptr);
 }
 
 bool TMainForm::savePrompt() {
@@ -450,6 +456,7 @@ void TMainForm::startUp(const QString& commandLineArgument) {
     QDir::setCurrent(QFileInfo(path).absolutePath());
     const QString plot = q(data::SiblingFile(s(path), data::kPlotExtension));
     if (QFileInfo::exists(plot)) m_plotDataLoaded = loadPlotData(plot, false);
+    m_resultWindows->showResultsOf(m_project->FileName);
     updateTitle();
     updateStatus();
     refreshToolBar();
@@ -490,6 +497,7 @@ bool TMainForm::openByName(const QString& name, data::DataFormat format) {
     updateTitle();
     const QString plot = q(data::SiblingFile(s(path), data::kPlotExtension));
     if (QFileInfo::exists(plot)) m_plotDataLoaded = loadPlotData(plot, false);
+    m_resultWindows->showResultsOf(m_project->FileName);
     putFirstInRecentFiles(path);
     updateStatus();
     refreshToolBar();
@@ -523,6 +531,7 @@ bool TMainForm::fileSaveAs() {
     updateTitle();
     putFirstInRecentFiles(path);
     closeChildWindows();
+    m_resultWindows->showResultsOf(m_project->FileName);
     refreshResultButtons();
     return true;
 }
@@ -540,12 +549,18 @@ void TMainForm::runAnalysis() {
     if (!fileSave()) return;
     const QString dataFile = QFileInfo(q(m_project->FileName)).absoluteFilePath();
     const run::RunOutcome outcome = run::RunEngine(dataFile);
-    prompter().information(this, outcome.message);
-    if (outcome.status == run::RunStatus::Completed) {
-        const QString plot = q(data::SiblingFile(s(dataFile), data::kPlotExtension));
-        if (QFileInfo::exists(plot)) m_plotDataLoaded = loadPlotData(plot, true);
+    if (outcome.status != run::RunStatus::Completed) {
+        prompter().information(this, outcome.message);
+        refreshResultButtons();
+        return;
     }
+    const auto told = m_resultWindows->tellOutcome(this, s(dataFile), outcome.message);
+    // After an error stop the plot file holds what was solved before it, if
+    // anything: the message has said why, a second box would not.
+    const QString plot = q(data::SiblingFile(s(dataFile), data::kPlotExtension));
+    if (QFileInfo::exists(plot)) m_plotDataLoaded = loadPlotData(plot, !told.endedEarly);
     refreshResultButtons();
+    if (told.openReportAt > 0) m_resultWindows->showReport(told.openReportAt);
 }
 
 // ---------------------------------------------------------------- commands
@@ -633,7 +648,13 @@ void TMainForm::copyPreviousStage() {
 }
 
 void TMainForm::editTextFile(const std::string& path) {
-    if (!StartTextEditor(m_settings.wordProcessor, q(path)))
+    // The text editor of the settings; without one, or when it cannot be
+    // started, the file is read in the program's own viewer.
+    if (!m_settings.wordProcessor.trimmed().isEmpty() && StartTextEditor(m_settings.wordProcessor, q(path)))
+        return;
+    const bool report = path == data::SiblingFile(m_project->FileName, data::kReportExtension);
+    if ((report ? m_resultWindows->showReport(0, q(path)) : m_resultWindows->showTextFile(q(path))) ==
+        nullptr)
         prompter().information(this, QString::fromLatin1(kEditorFailed));
 }
 
@@ -874,6 +895,15 @@ void TMainForm::execute(CommandId id) {
 
     case C::RunAnalysis:
         runAnalysis();
+        break;
+    case C::ResultSummary:
+        m_resultWindows->showSummary();
+        break;
+    case C::ResultsTable:
+        m_resultWindows->showTable();
+        break;
+    case C::ViewReport:
+        m_resultWindows->showReport(0, q(data::SiblingFile(m_project->FileName, data::kReportExtension)));
         break;
     case C::EditInputText:
         editTextFile(m_project->FileName);

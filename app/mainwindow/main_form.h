@@ -39,6 +39,10 @@ namespace kelda::dialogs {
 class InputDialogs;
 }
 
+namespace kelda::resultwindows {
+class ResultWindows;
+}
+
 namespace kelda::app {
 
 using tables::TableWindows;
@@ -72,6 +76,8 @@ public:
     // The eight graph components that the Graphics commands show.
     results::GraphSet& graphs() { return m_graphSet; }
     graphs::GraphWindows* graphWindows() const { return m_graphWindows; }
+    // The result summary, the results table and the report viewer.
+    resultwindows::ResultWindows& resultWindows() { return *m_resultWindows; }
     const data::RecentFiles& recentFiles() const { return m_recent; }
     QString statusText() const;
 
@@ -148,6 +154,7 @@ private:
     TableWindows* m_tableWindows = nullptr;
     dialogs::InputDialogs* m_inputDialogs = nullptr;
     graphs::GraphWindows* m_graphWindows = nullptr;
+    resultwindows::ResultWindows* m_resultWindows = nullptr;
     QLabel* m_statusLabel = nullptr;
     QToolBar* m_toolBar = nullptr;
     std::map<CommandId, QAction*> m_actions;

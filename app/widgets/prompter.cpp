@@ -34,6 +34,17 @@ QMessageBox* MakeConfirmBox(QWidget* parent, const QString& text) {
     return box;
 }
 
+QMessageBox* MakeOfferBox(QWidget* parent, const QString& text, const QString& action, bool warning) {
+    auto* box =
+        new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information,
+                        QString::fromLatin1(kApplicationTitle), DisplayText(text), QMessageBox::Ok, parent);
+    // What the message points at is what the engineer wants next: Return
+    // takes the offer, Escape closes.
+    box->setDefaultButton(box->addButton(action, QMessageBox::ActionRole));
+    box->setEscapeButton(QMessageBox::Ok);
+    return box;
+}
+
 void QtPrompter::information(QWidget* parent, const QString& text) {
     std::unique_ptr<QMessageBox> box(MakeInformationBox(parent, text));
     box->exec();
@@ -49,6 +60,12 @@ Prompter::Answer QtPrompter::confirm(QWidget* parent, const QString& text) {
     default:
         return Answer::Cancel;
     }
+}
+
+bool QtPrompter::offer(QWidget* parent, const QString& text, const QString& action, bool warning) {
+    std::unique_ptr<QMessageBox> box(MakeOfferBox(parent, text, action, warning));
+    box->exec();
+    return box->buttonRole(box->clickedButton()) == QMessageBox::ActionRole;
 }
 
 std::optional<Prompter::OpenChoice> QtPrompter::openFile(QWidget* parent, const QString& title,

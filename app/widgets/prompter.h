@@ -39,6 +39,16 @@ public:
     virtual void information(QWidget* parent, const QString& text) = 0;
     // A confirmation box with Yes, No and Cancel.
     virtual Answer confirm(QWidget* parent, const QString& text) = 0;
+    // A message that offers one thing to do about it besides OK, on a button
+    // captioned `action` (e.g. opening the report at the line it names):
+    // true when the user chose it. A warning box when `warning`. By default
+    // an information box, and nothing chosen.
+    virtual bool offer(QWidget* parent, const QString& text, const QString& action, bool warning) {
+        (void)action;
+        (void)warning;
+        information(parent, text);
+        return false;
+    }
     // The Open dialog: an existing file, or nothing when cancelled.
     virtual std::optional<OpenChoice> openFile(QWidget* parent, const QString& title,
                                                const QStringList& filters, int filterIndex) = 0;
@@ -51,11 +61,14 @@ public:
 // The boxes as the program shows them (also used by the screenshot tests).
 QMessageBox* MakeInformationBox(QWidget* parent, const QString& text);
 QMessageBox* MakeConfirmBox(QWidget* parent, const QString& text);
+// The box of Prompter::offer: the action's button (the default) and OK.
+QMessageBox* MakeOfferBox(QWidget* parent, const QString& text, const QString& action, bool warning);
 
 class QtPrompter : public Prompter {
 public:
     void information(QWidget* parent, const QString& text) override;
     Answer confirm(QWidget* parent, const QString& text) override;
+    bool offer(QWidget* parent, const QString& text, const QString& action, bool warning) override;
     std::optional<OpenChoice> openFile(QWidget* parent, const QString& title, const QStringList& filters,
                                        int filterIndex) override;
     std::optional<QString> saveFile(QWidget* parent, const QString& title, const QString& proposed,

@@ -21,11 +21,12 @@ public:
     ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
 
     // What was shown, in order: "information: TEXT", "confirm: TEXT",
-    // "open: TITLE", "save: TITLE | PROPOSED".
+    // "offer: TEXT | ACTION", "open: TITLE", "save: TITLE | PROPOSED".
     QStringList shown;
     QStringList informations; // the texts of the information boxes alone
 
     std::deque<Answer> confirmAnswers;
+    std::deque<bool> offerAnswers;      // true chooses the offered action; empty: OK
     std::deque<OpenChoice> openAnswers; // an empty path cancels
     std::deque<QString> saveAnswers;    // an empty name cancels
 
@@ -38,6 +39,15 @@ public:
         if (confirmAnswers.empty()) return Answer::Cancel;
         const Answer answer = confirmAnswers.front();
         confirmAnswers.pop_front();
+        return answer;
+    }
+    // Recorded as "offer: TEXT | ACTION"; the text also joins `informations`.
+    bool offer(QWidget*, const QString& text, const QString& action, bool) override {
+        shown << QStringLiteral("offer: ") + text + QStringLiteral(" | ") + action;
+        informations << text;
+        if (offerAnswers.empty()) return false;
+        const bool answer = offerAnswers.front();
+        offerAnswers.pop_front();
         return answer;
     }
     std::optional<OpenChoice> openFile(QWidget*, const QString& title, const QStringList&, int) override {

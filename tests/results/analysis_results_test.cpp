@@ -311,6 +311,7 @@ TEST(RunOutcome, AnErrorStopIsToldInTheEnginesWordsAtItsLine) {
                   std::to_string(line) + ")");
     EXPECT_EQ(outcome.reportLine, line);
     EXPECT_TRUE(outcome.warning);
+    EXPECT_TRUE(outcome.endedEarly);
     // Problems solved before the error are listed after it.
     const OutcomeText second =
         DescribeOutcome(resultsOf(readFile(kBad / "truncated-second-problem.kl4d")), kCompleted);
@@ -328,6 +329,7 @@ TEST(RunOutcome, WarningsNameTheirProblemAndLine) {
                                  std::to_string(first.line) + ": MAX ALLOWABLE DEFLECTION EXCEEDED AT "))
         << outcome.text;
     EXPECT_EQ(outcome.reportLine, first.line);
+    EXPECT_FALSE(outcome.endedEarly);
     EXPECT_NE(outcome.text.find("\r\rproblem 1: "), std::string::npos);
 }
 

@@ -1,6 +1,7 @@
 #include "kelda/results/result_text.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 
@@ -31,6 +32,12 @@ std::vector<std::string> ResultSetNames(const RunSummary& summary) {
         }
     }
     return names;
+}
+
+std::string ResultSetFileStem(const std::string& stem, const std::string& setName) {
+    std::string name = setName;
+    for (char& c : name) c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return stem + "_" + name;
 }
 
 std::string StationCsvText(const ProblemSummary& p) {

@@ -35,6 +35,7 @@ OutcomeText DescribeOutcome(const AnalysisResults& results, const std::string& c
             if (!before.empty()) out.text += "\r\rAnalysed before it:\r" + before;
             out.reportLine = error.line;
             out.warning = true;
+            out.endedEarly = true;
             return out;
         }
         if (o.ending == ProblemEnding::Stopped) {
@@ -44,6 +45,7 @@ OutcomeText DescribeOutcome(const AnalysisResults& results, const std::string& c
                        std::to_string(stop.line) + ")";
             out.reportLine = stop.line;
             out.warning = true;
+            out.endedEarly = true;
             return out;
         }
     }

@@ -430,10 +430,12 @@ private slots:
         QVERIFY(!m_form->toolAction(CommandId::ToolViewOutput)->isEnabled());
         m_prompter->informations.clear();
         m_form->action(CommandId::RunAnalysis)->trigger();
+        // The completion keeps its words and adds the line `kelda run` prints.
         QCOMPARE(
             m_prompter->informations,
             QStringList{QStringLiteral("Computations are completed. Please, check output file for results or "
-                                       "error messages.")});
+                                       "error messages.\r\rproblem 1: 2 iterations, top deflection 0.1051 m, "
+                                       "largest moment 359.7 kN-m at 7.25 m")});
         QVERIFY(QFileInfo::exists(m_dir->filePath(QStringLiteral("cantilever.kl4o"))));
         QVERIFY(QFileInfo::exists(m_dir->filePath(QStringLiteral("cantilever.kl4p"))));
         QVERIFY(m_form->plotDataLoaded());

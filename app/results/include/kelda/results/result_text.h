@@ -30,6 +30,10 @@ std::string ShortestNumber(double value);
 // "Short-Term" and "Long-Term", or "Results" for a single problem.
 std::vector<std::string> ResultSetNames(const RunSummary& summary);
 
+// The name the files of a result set take: STEM_set-name (blanks as
+// hyphens, lower case), e.g. wall_stage-2.
+std::string ResultSetFileStem(const std::string& stem, const std::string& setName);
+
 // The station results of one problem as CSV: a header naming the columns
 // with their units, then one row per station 0 to NINC (station, depth,
 // deflection, slope, moment, shear, soil reaction, EI), at full precision.

@@ -15,6 +15,9 @@ struct OutcomeText {
     std::string text;   // line breaks as CR, as the program's texts carry them
     int reportLine = 0; // the line to open the report at (0: a clean completion)
     bool warning = false;
+    // The run ended before its end (an error stop, a stop): the plot file
+    // holds no results for what was not solved.
+    bool endedEarly = false;
 };
 
 // `completed` is the program's completion text, kept as the first paragraph
