@@ -51,7 +51,7 @@ protected:
         const QString title = QString::fromStdString(project().Title);
         // A longer title read from a file is shown whole and kept until the
         // user edits it; a typed title stops at 80 characters.
-        m_title->setMaxLength(std::max<int>(static_cast<int>(data::kMaxTitleLength), title.size()));
+        m_title->setMaxLength(static_cast<int>(std::max<qsizetype>(data::kMaxTitleLength, title.size())));
         m_title->setText(title);
         m_title->setCursorPosition(0);
         m_title->setModified(false);
