@@ -56,6 +56,9 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* parent)
       m_index(ReadIndex(folder)), m_sections(ReadSearchSections(folder)) {
     setWindowTitle(QString::fromLatin1(kHelpTitle));
     setObjectName(QStringLiteral("helpWindow"));
+    // An open help window does not keep the program running once the main
+    // window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("helpPage"));
@@ -64,10 +67,11 @@ THelpWindow::THelpWindow(const QString& folder, QWidget* parent)
     // The manuals' own style sheet, given to the page's document directly:
     // Qt's rich text applies a default style sheet to every page it shows.
     QFile css(folder + QStringLiteral("/style.css"));
-    if (css.open(QIODevice::ReadOnly)) m_browser->document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
+    if (css.open(QIODevice::ReadOnly))
+        m_browser->document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
 
-    m_back = toolButton(QStyle::SP_ArrowBack, QStringLiteral("&Back"), QStringLiteral("The page shown before"),
-                        QKeySequence::Back, this);
+    m_back = toolButton(QStyle::SP_ArrowBack, QStringLiteral("&Back"),
+                        QStringLiteral("The page shown before"), QKeySequence::Back, this);
     m_forward = toolButton(QStyle::SP_ArrowForward, QStringLiteral("&Forward"),
                            QStringLiteral("The page shown after"), QKeySequence::Forward, this);
     auto* home = toolButton(QStyle::SP_DirHomeIcon, QStringLiteral("&Home"),
@@ -193,8 +197,8 @@ void THelpWindow::fillContents() {
     QList<QTreeWidgetItem*> parents;
     for (const ContentsEntry& entry : m_entries) {
         while (parents.size() > entry.level) parents.removeLast();
-        auto* item = parents.isEmpty() ? new QTreeWidgetItem(m_contents)
-                                       : new QTreeWidgetItem(parents.constLast());
+        auto* item =
+            parents.isEmpty() ? new QTreeWidgetItem(m_contents) : new QTreeWidgetItem(parents.constLast());
         item->setText(0, entry.title);
         item->setToolTip(0, entry.title);
         item->setData(0, kTargetRole, entry.target);
@@ -257,9 +261,9 @@ THelpWindow* ProgramHelpWindow() {
 THelpWindow* ShowHelp(const QString& target, QWidget* from) {
     const QString folder = ManualFolder();
     if (folder.isEmpty()) {
-        app::prompter().information(
-            from, QStringLiteral("The manuals are not installed: none was found in %1.")
-                      .arg(ManualFolderCandidates().join(QStringLiteral(" or "))));
+        app::prompter().information(from,
+                                    QStringLiteral("The manuals are not installed: none was found in %1.")
+                                        .arg(ManualFolderCandidates().join(QStringLiteral(" or "))));
         return nullptr;
     }
     THelpWindow* window = nullptr;

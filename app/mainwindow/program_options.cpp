@@ -45,8 +45,8 @@ std::optional<int> AnswerProgramOptions(const std::vector<std::string>& argument
             return 0;
         }
         if (rejectUnknown && argument.size() > 1 && argument.front() == '-') {
-            err << "Kelda2013: unknown option " << argument << "\n" << kUsage
-                << "Try 'Kelda2013 --help' for more information.\n";
+            err << "Kelda2013: unknown option " << argument << "\n"
+                << kUsage << "Try 'Kelda2013 --help' for more information.\n";
             return 64;
         }
     }

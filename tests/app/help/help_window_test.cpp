@@ -67,7 +67,8 @@ private slots:
         QStringList missing;
         for (const kelda::help::HelpTopic& topic : kelda::help::AllHelpTopics()) {
             const QString target = QString::fromLatin1(topic.target);
-            const QString page = readFile(manualFolder() + QLatin1Char('/') + target.section(QLatin1Char('#'), 0, 0));
+            const QString page =
+                readFile(manualFolder() + QLatin1Char('/') + target.section(QLatin1Char('#'), 0, 0));
             const QString anchor = target.section(QLatin1Char('#'), 1);
             if (page.isEmpty() || !page.contains(QStringLiteral("id=\"%1\"").arg(anchor)))
                 missing << QStringLiteral("%1 (%2)").arg(target, QString::fromLatin1(topic.window));
@@ -78,13 +79,20 @@ private slots:
     void tableWindowsFindTheirSections_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("target");
-        QTest::newRow("wall stiffness") << "Wall Stiffness" << "user/tables.html#wall-stiffness";
-        QTest::newRow("soil layers") << "Soil Layers" << "user/tables.html#soil-layers";
-        QTest::newRow("long-term soil layers") << "Soil Layers (Long-Term)" << "user/tables.html#soil-layers";
-        QTest::newRow("parameters of a layer") << "Sand  2" << "user/tables.html#soil-parameters";
-        QTest::newRow("curve of a set") << "External p-y Curve  3" << "user/tables.html#external-p-y-curves";
-        QTest::newRow("curve sets") << "Sets of Ext. p-y Curves" << "user/tables.html#external-p-y-curves";
-        QTest::newRow("unknown") << "Something Else" << "user/tables.html#table-windows";
+        QTest::newRow("wall stiffness") << "Wall Stiffness"
+                                        << "user/tables.html#wall-stiffness";
+        QTest::newRow("soil layers") << "Soil Layers"
+                                     << "user/tables.html#soil-layers";
+        QTest::newRow("long-term soil layers") << "Soil Layers (Long-Term)"
+                                               << "user/tables.html#soil-layers";
+        QTest::newRow("parameters of a layer") << "Sand  2"
+                                               << "user/tables.html#soil-parameters";
+        QTest::newRow("curve of a set") << "External p-y Curve  3"
+                                        << "user/tables.html#external-p-y-curves";
+        QTest::newRow("curve sets") << "Sets of Ext. p-y Curves"
+                                    << "user/tables.html#external-p-y-curves";
+        QTest::newRow("unknown") << "Something Else"
+                                 << "user/tables.html#table-windows";
     }
     void tableWindowsFindTheirSections() {
         QFETCH(QString, caption);
@@ -100,10 +108,12 @@ private slots:
         QTest::addColumn<QString>("heading");
         QTest::newRow("contents") << static_cast<int>(CommandId::HelpContents) << "user/index.html#contents"
                                   << "Kelda 2013 User's Manual";
-        QTest::newRow("user's manual") << static_cast<int>(CommandId::HelpUsersManual)
-                                       << "user/index.html#contents" << "Kelda 2013 User's Manual";
-        QTest::newRow("technical manual") << static_cast<int>(CommandId::HelpTechnicalManual)
-                                          << "technical/index.html#contents" << "Kelda 2013 Technical Manual";
+        QTest::newRow("user's manual")
+            << static_cast<int>(CommandId::HelpUsersManual) << "user/index.html#contents"
+            << "Kelda 2013 User's Manual";
+        QTest::newRow("technical manual")
+            << static_cast<int>(CommandId::HelpTechnicalManual) << "technical/index.html#contents"
+            << "Kelda 2013 Technical Manual";
     }
     void helpMenuOpensTheManuals() {
         QFETCH(int, command);
@@ -114,7 +124,8 @@ private slots:
         QVERIFY(help != nullptr);
         QVERIFY(help->isVisible());
         QCOMPARE(help->currentTarget(), target);
-        QVERIFY2(help->browser()->toPlainText().startsWith(heading), qPrintable(help->browser()->toPlainText().left(80)));
+        QVERIFY2(help->browser()->toPlainText().startsWith(heading),
+                 qPrintable(help->browser()->toPlainText().left(80)));
         QCOMPARE(help->contents()->topLevelItemCount(), 2);
         QVERIFY(m_prompter->informations.isEmpty());
     }
@@ -133,14 +144,15 @@ private slots:
     void f1OpensTheSectionOfTheWindow_data() {
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("target");
-        QTest::newRow("main window") << static_cast<int>(CommandId::None) << "user/main-window.html#main-window";
-        QTest::newRow("wall properties") << static_cast<int>(CommandId::DataWallProperties)
-                                         << "user/input-dialogs.html#wall-properties";
+        QTest::newRow("main window") << static_cast<int>(CommandId::None)
+                                     << "user/main-window.html#main-window";
+        QTest::newRow("wall properties")
+            << static_cast<int>(CommandId::DataWallProperties) << "user/input-dialogs.html#wall-properties";
         QTest::newRow("title") << static_cast<int>(CommandId::DataTitle) << "user/input-dialogs.html#title";
-        QTest::newRow("p-y modification table") << static_cast<int>(CommandId::DataPYModification)
-                                                << "user/tables.html#p-y-modification-factors";
-        QTest::newRow("restraints table") << static_cast<int>(CommandId::DataBoundary)
-                                          << "user/tables.html#restraints";
+        QTest::newRow("p-y modification table")
+            << static_cast<int>(CommandId::DataPYModification) << "user/tables.html#p-y-modification-factors";
+        QTest::newRow("restraints table")
+            << static_cast<int>(CommandId::DataBoundary) << "user/tables.html#restraints";
         QTest::newRow("side view") << static_cast<int>(CommandId::ViewWallGeometry)
                                    << "user/graphs.html#wall-profile";
     }
@@ -207,7 +219,8 @@ private slots:
         QVERIFY(help->indexList()->count() > 0);
         QVERIFY(help->indexList()->count() < all);
         for (int i = 0; i < help->indexList()->count(); ++i)
-            QVERIFY(help->indexList()->item(i)->text().contains(QStringLiteral("water tab"), Qt::CaseInsensitive));
+            QVERIFY(help->indexList()->item(i)->text().contains(QStringLiteral("water tab"),
+                                                                Qt::CaseInsensitive));
         QTest::keyClick(help->indexFilter(), Qt::Key_Return);
         QCOMPARE(help->currentTarget(), help->indexList()->item(0)->data(Qt::UserRole).toString());
     }
@@ -218,8 +231,9 @@ private slots:
         QVERIFY(help != nullptr);
         help->search(QStringLiteral("Weak rock"));
         QVERIFY(help->searchResults()->count() >= 2);
-        QVERIFY2(help->searchResults()->item(0)->text().contains(QStringLiteral("Weak rock"), Qt::CaseInsensitive),
-                 qPrintable(help->searchResults()->item(0)->text()));
+        QVERIFY2(
+            help->searchResults()->item(0)->text().contains(QStringLiteral("Weak rock"), Qt::CaseInsensitive),
+            qPrintable(help->searchResults()->item(0)->text()));
         help->search(QStringLiteral("krm rqd"));
         QVERIFY(help->searchResults()->count() >= 1);
         help->search(QStringLiteral("zyzzyva"));
