@@ -44,6 +44,11 @@ TPlotForm* GraphWindows::show(kelda::results::TGraphPlot& graph) {
     return form;
 }
 
+void GraphWindows::refreshAll() {
+    for (const auto& [graph, sub] : m_windows)
+        if (TPlotForm* form = find(*graph)) form->refresh();
+}
+
 void GraphWindows::closeAll() {
     std::vector<QPointer<QMdiSubWindow>> open;
     for (const auto& [graph, sub] : m_windows) open.push_back(sub);
