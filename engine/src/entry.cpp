@@ -14,6 +14,7 @@
 #include "kelda/ikelda.h"
 #include "line_layout.h"
 #include "plot_file.h"
+#include "report_messages.h"
 #include "run_driver.h"
 
 namespace kelda {
@@ -53,12 +54,13 @@ std::optional<mode_t> replaceablePermissions(const std::string& path) {
 // fills up half-way keeps the earlier run's files whole instead of leaving a
 // report cut off in the middle. A file that must stay what it is (reached
 // through a link, with a second name, another user's) is written in place.
+// The name carries the process: two programs writing the same outputs never
+// share a temporary file, and one process writes a given file once at a time.
 std::string temporaryOutputName(const std::string& path) {
-    static unsigned counter = 0;
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "." + name + ".kelda-run-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    return folder + "." + name + ".kelda-run-" + std::to_string(::getpid());
 }
 
 // An output file written through a buffer of 128 KB. The report of a large
@@ -182,16 +184,16 @@ RunSummary runAnalysis(const RunPaths& paths, std::ostream& console, const Summa
         std::ofstream& notes = notesFile.stream();
         if (!report.is_open() || !plot.is_open() || !notes.is_open()) {
             summary.ending = RunEnding::OutputNotOpened;
-            summary.message = "THE OUTPUT FILES CANNOT BE CREATED: " + (!report.is_open() ? paths.report
-                                                                        : !plot.is_open() ? paths.plot
-                                                                                          : paths.notes);
+            summary.message = std::string(message::kOutputNotCreated) + (!report.is_open() ? paths.report
+                                                                         : !plot.is_open() ? paths.plot
+                                                                                           : paths.notes);
             return summary;
         }
         if (!dataOpen) {
             // The report still tells the engineer why nothing was analysed.
             summary.ending = RunEnding::DataFileNotOpened;
-            summary.message = "THE DATA FILE CANNOT BE OPENED: " + paths.data;
-            layout::write(report, "( / / 5X A )", {"ERROR -- " + summary.message});
+            summary.message = std::string(message::kDataFileNotOpened) + paths.data;
+            layout::write(report, "( / / 5X A )", {std::string(message::kErrorPrefix) + summary.message});
             layout::write(report, "( / / / '     END OF ANALYSIS                             ' )");
             plot << " 1 0 0\n";
             finishOutputs(reportFile, plotFile, notesFile, summary, console);
@@ -201,7 +203,7 @@ RunSummary runAnalysis(const RunPaths& paths, std::ostream& console, const Summa
         finishOutputs(reportFile, plotFile, notesFile, summary, console);
     } catch (...) {
         summary.ending = RunEnding::InternalError;
-        summary.message = "INTERNAL ERROR IN THE ENGINE";
+        summary.message = message::kInternalError;
     }
     return summary;
 }
@@ -213,8 +215,8 @@ extern "C" std::int32_t IKELDA(std::int32_t interfaceNumber) {
     try {
         kelda::RunPaths paths;
         if (!kelda::readNamesFile("NAMES.dat", paths)) {
-            std::cerr << " PLEASE CREATE AN INPUT DATA FILE AND SAVE IT\n"
-                      << " BEFORE COMPUTATION.  TRY IT AGAIN!\n";
+            std::cerr << kelda::message::kCreateDataFile << '\n'
+                      << kelda::message::kBeforeComputation << '\n';
             return 0;
         }
         // The caller reads the files; the summary is not handed on.
