@@ -11,7 +11,11 @@
 
 x_session() {
     if [ -z "${KELDA_E2E_IN_XVFB:-}" ]; then
-        KELDA_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 ${KELDA_X_SCREEN:-1280x800x24}" "$0" "$@"
+        # xvfb-run -a takes the first free display from 99 on; two scripts
+        # started together would both take the same one. Each starts its
+        # search at a display of its own.
+        KELDA_E2E_IN_XVFB=1 exec xvfb-run -a -n $((100 + $$ % 800)) \
+            -s "-screen 0 ${KELDA_X_SCREEN:-1280x800x24}" "$0" "$@"
     fi
     work=$(mktemp -d)
     pid=""
@@ -19,12 +23,20 @@ x_session() {
     trap x_session_end EXIT
     # Each script gets its own settings and data folders.
     export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+    # A runtime folder of its own too: two sessions at once must not meet
+    # through a shared one.
+    mkdir -m 700 "$work/runtime"
+    export XDG_RUNTIME_DIR="$work/runtime"
+    # No accessibility bus to look for.
+    export NO_AT_BRIDGE=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=0
     if command -v openbox >/dev/null 2>&1; then
         openbox --sm-disable >"$work/openbox.log" 2>&1 &
         wm_pid=$!
-        # openbox takes the screen when it owns the window manager selection.
+        # openbox takes the screen when it owns the window manager selection,
+        # and is ready for windows once it has published the work area (a
+        # window mapped before that can be left unmanaged and never shown).
         i=0
-        while [ $i -lt 50 ] && ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do
+        while [ $i -lt 100 ] && ! xprop -root _NET_WORKAREA 2>/dev/null | grep -q CARDINAL; do
             sleep 0.1
             i=$((i + 1))
         done
@@ -39,6 +51,10 @@ x_session_end() {
 
 fail() {
     echo "FAIL: $*" >&2
+    # What the screen showed instead.
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
+        echo "window on the screen: $(xdotool getwindowname "$w" 2>/dev/null)" >&2
+    done
     [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
     exit 1
 }
