@@ -59,6 +59,16 @@ TEST(ColumnTooltip, UnitFollowsTheUnitSystem) {
               "First node of the row (node 0 is the top of the wall).\nLimits: at least 0, whole numbers");
 }
 
+// A long description is broken at blanks into lines a glance can take in.
+TEST(ValueTooltip, LongDescriptionsAreBrokenIntoLines) {
+    const std::string tip = ValueTooltip("Horizontal force per unit deflection at each node of the row: the stiffness "
+                                         "of a tie-back or strut per the width analysed.",
+                                         "lbs/in", kLowest, kHighest, false);
+    EXPECT_EQ(tip, "Horizontal force per unit deflection at each node of the\n"
+                   "row: the stiffness of a tie-back or strut per the width\n"
+                   "analysed.\nUnit: lbs/in");
+}
+
 TEST(ColumnTooltip, ChoicesAndNotedUnits) {
     ProjectTables tables;
     EXPECT_EQ(

@@ -22,11 +22,35 @@ std::string number(double value) {
     return FormatGeneral(value, 8, '.');
 }
 
+// A tooltip is read at a glance: the description is broken at blanks into
+// lines of at most 60 characters.
+std::string wrapped(std::string_view text) {
+    constexpr std::size_t kWidth = 60;
+    std::string out;
+    std::size_t lineLength = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find(' ');
+        const std::string_view word = text.substr(0, end);
+        if (lineLength > 0 && lineLength + 1 + word.size() > kWidth) {
+            out += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            out += ' ';
+            ++lineLength;
+        }
+        out += word;
+        lineLength += word.size();
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return out;
+}
+
 } // namespace
 
 std::string ValueTooltip(std::string_view description, std::string_view unitLabel, double minimum,
                          double maximum, bool wholeNumbers) {
-    std::string text(description);
+    std::string text = wrapped(description);
     if (!unitLabel.empty()) text += "\nUnit: " + std::string(unitLabel);
     std::string limits;
     if (limited(minimum) && limited(maximum))
@@ -52,7 +76,7 @@ std::string ColumnTooltip(const GridTable& table, int column) {
                             std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(), false);
     }
     case ColumnKind::Enum: {
-        std::string text = c.description + "\nChoices: ";
+        std::string text = wrapped(c.description) + "\nChoices: ";
         for (std::size_t i = 0; i < c.items.size(); ++i) {
             std::string item = c.items[i];
             while (!item.empty() && item.back() == ' ') item.pop_back();
@@ -62,9 +86,9 @@ std::string ColumnTooltip(const GridTable& table, int column) {
     }
     case ColumnKind::Table:
     case ColumnKind::String:
-        return c.description;
+        return wrapped(c.description);
     }
-    return c.description;
+    return wrapped(c.description);
 }
 
 } // namespace kelda::data

@@ -13,7 +13,8 @@
 
 namespace kelda::data {
 
-// "description", then "Unit: label" (none without a label) and "Limits: ..."
+// "description" (broken into lines of at most 60 characters), then
+// "Unit: label" (none without a label) and "Limits: ..."
 // (none without limits; "whole numbers" for integer fields), one per line.
 // A limit at the end of the range of a double or beyond two thousand million
 // counts as none.
