@@ -23,3 +23,9 @@ target_compile_definitions(kelda_run_test PRIVATE
   KELDA_TEST_ENGINE_WITHOUT_ENTRY="$<TARGET_FILE:kelda_test_engine_without_entry>"
   KELDA_TEST_ENGINE_REFUSING="$<TARGET_FILE:kelda_test_engine_refusing>"
   KELDA_TEST_ENGINE_REENTERING="$<TARGET_FILE:kelda_test_engine_reentering>")
+
+# Two programs running analyses at once: two processes of this helper.
+add_executable(kelda_run_repeatedly run/run_repeatedly.cpp)
+target_link_libraries(kelda_run_repeatedly PRIVATE kelda::run kelda::compile_options)
+add_dependencies(kelda_run_test kelda_run_repeatedly)
+target_compile_definitions(kelda_run_test PRIVATE KELDA_RUN_REPEATEDLY="$<TARGET_FILE:kelda_run_repeatedly>")
