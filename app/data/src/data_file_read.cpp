@@ -417,24 +417,29 @@ FileResult TProgramData::ReadDataText(std::string text, const std::string& fileN
 }
 
 FileResult TProgramData::ReadStageBlock(const std::string& fileName) {
-    FileResult result;
     std::string text;
-    result = ReadWholeFile(fileName, text);
-    if (result) {
-        try {
-            TWordReader in(std::move(text));
-            // Blocks of stages 2 to 5 carry a stage heading in place of the
-            // title: the project keeps its title.
-            std::string title = in.ReadLine();
-            if (title.find(kStageTitle.substr(0, kStageTitle.size() - 1)) == std::string::npos)
-                Title = std::move(title);
-            BlockReader(*this, in, CurrentFormat ? DataFormat::Format2013 : DataFormat::Format30,
-                        Context::StageBlock)
-                .read();
-            LongTerm = in.ReadInteger() == 9;
-        } catch (const EReadError& e) {
-            result = FileResult::failure(e.what());
-        }
+    if (FileResult result = ReadWholeFile(fileName, text); !result) {
+        fillToMinimumRows();
+        SetModified(false);
+        return result;
+    }
+    return ReadStageText(std::move(text));
+}
+
+FileResult TProgramData::ReadStageText(std::string text) {
+    FileResult result;
+    try {
+        TWordReader in(std::move(text));
+        // Blocks of stages 2 to 5 carry a stage heading in place of the
+        // title: the project keeps its title.
+        std::string title = in.ReadLine();
+        if (title.find(kStageTitle.substr(0, kStageTitle.size() - 1)) == std::string::npos)
+            Title = std::move(title);
+        BlockReader(*this, in, CurrentFormat ? DataFormat::Format2013 : DataFormat::Format30, Context::StageBlock)
+            .read();
+        LongTerm = in.ReadInteger() == 9;
+    } catch (const EReadError& e) {
+        result = FileResult::failure(e.what());
     }
     fillToMinimumRows();
     SetModified(false);

@@ -79,9 +79,7 @@ FileResult TProgramData::deleteStageFiles(const std::string& dataFile, int first
     return result;
 }
 
-FileResult TProgramData::SplitIntoStageFiles(const std::string& dataFile) {
-    std::string text;
-    if (FileResult r = ReadWholeFile(dataFile, text); !r) return r;
+std::vector<std::string> SplitStageBlocks(std::string_view text, int stageCount) {
     const std::vector<std::string_view> lines = splitLines(text);
     // Stage 1 starts at the first line; every later line holding the stage
     // heading starts the next stage. The last line is the end line of the
@@ -90,18 +88,29 @@ FileResult TProgramData::SplitIntoStageFiles(const std::string& dataFile) {
     const std::string_view heading = kStageTitle.substr(0, kStageTitle.size() - 1);
     for (std::size_t i = 1; i + 1 < lines.size(); ++i)
         if (lines[i].find(heading) != std::string_view::npos) starts.push_back(i);
-    if (FileResult r = deleteStageFiles(dataFile, 1, kMaxStages); !r) return r;
-    // A stage the file does not hold gets no stage file: changing to it then
-    // starts it as a copy of the stage before, instead of failing on an empty
-    // file.
-    for (int k = 1; k <= StageCount && static_cast<std::size_t>(k) <= starts.size(); ++k) {
+    std::vector<std::string> blocks;
+    for (int k = 1; k <= stageCount && static_cast<std::size_t>(k) <= starts.size(); ++k) {
         const std::size_t first = starts[static_cast<std::size_t>(k - 1)];
         const std::size_t end = static_cast<std::size_t>(k) < starts.size() ? starts[static_cast<std::size_t>(k)]
                                                                            : lines.size();
         std::string block;
         for (std::size_t i = first; i < end; ++i) appendLine(block, lines[i]);
-        if (FileResult r = WriteFileAtomically(StageFileOf(dataFile, k), block, false); !r) return r;
+        blocks.push_back(std::move(block));
     }
+    return blocks;
+}
+
+FileResult TProgramData::SplitIntoStageFiles(const std::string& dataFile) {
+    std::string text;
+    if (FileResult r = ReadWholeFile(dataFile, text); !r) return r;
+    const std::vector<std::string> blocks = SplitStageBlocks(text, StageCount);
+    if (FileResult r = deleteStageFiles(dataFile, 1, kMaxStages); !r) return r;
+    // A stage the file does not hold gets no stage file: changing to it then
+    // starts it as a copy of the stage before, instead of failing on an empty
+    // file.
+    for (std::size_t k = 0; k < blocks.size(); ++k)
+        if (FileResult r = WriteFileAtomically(StageFileOf(dataFile, static_cast<int>(k) + 1), blocks[k], false); !r)
+            return r;
     return {};
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kelda/data/file_io.h"
 #include "kelda/data/project_tables.h"
@@ -46,6 +47,13 @@ DataFormat FormatFromFileName(const std::string& fileName);
 // The stage file of stage k: the data file's name with its extension replaced
 // by ".st" followed by k, in the same folder.
 std::string StageFileOf(const std::string& dataFile, int stage);
+
+// The blocks of a staged data file's text, cut as SplitIntoStageFiles cuts
+// them into stage files: stage 1 from the first line, every later line that
+// holds the stage heading starting the next stage (the last line is not
+// examined). At most `stageCount` blocks, fewer when the text holds fewer;
+// every line ends with CR LF.
+std::vector<std::string> SplitStageBlocks(std::string_view text, int stageCount);
 
 class TProgramData {
 public:
@@ -135,6 +143,8 @@ public:
     // Reads one stage file into the current project (format 2013, or 3.0
     // while CurrentFormat is off).
     FileResult ReadStageBlock(const std::string& fileName);
+    // The same over the text of a stage block already in memory.
+    FileResult ReadStageText(std::string text);
     // Cuts a staged data file into its stage files (stage k's lines into
     // StageFileOf(dataFile, k), for k = 1 to StageCount), after deleting the
     // stage files 1 to 5 of that name.
