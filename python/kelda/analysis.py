@@ -74,6 +74,12 @@ def run_batch(items, report=False, py_curves=True):
     return _kelda.run_batch(list(items), report, py_curves)
 
 
+def run_packed(data, report=False, py_curves=True):
+    """A batch run on a Dask worker: the runs come back as one block of
+    bytes, which costs far less to send than a list of runs."""
+    return _kelda.pack(_kelda.run_batch(list(data), report, py_curves))
+
+
 def run_many(walls, workers=None, client=None, *, report=False, py_curves=True, chunk_size=None, progress=False):
     """Analyses many walls and returns their results in the order given.
 
@@ -146,8 +152,8 @@ def _run_on_cluster(client, items, report, py_curves, chunk_size, progress):
     chunks = _chunks(data, chunk_size or cluster_chunk_size(client, len(data)))
     bar = progress_bar(len(data), progress, "kelda")
     try:
-        futures = client.map(run_batch, chunks, report=report, py_curves=py_curves, pure=False)
+        futures = client.map(run_packed, chunks, report=report, py_curves=py_curves, pure=False)
         batches = gather_in_order(client, futures, [len(c) for c in chunks], bar)
     finally:
         bar.close()
-    return [o for batch in batches for o in batch]
+    return [o for batch in batches for o in _kelda.unpack(batch)]

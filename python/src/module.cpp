@@ -257,4 +257,27 @@ PYBIND11_MODULE(_kelda, m) {
             return outputs;
         },
         py::arg("items"), py::arg("texts") = false, py::arg("py_curves") = true);
+
+    // Many runs as one block of bytes, to send between processes: a list of
+    // runs would be serialized run by run.
+    m.def("pack", [](const std::vector<RunHandle>& runs) {
+        const std::size_t size = kelda::python::packedSize(runs);
+        PyObject* bytes = PyBytes_FromStringAndSize(nullptr, static_cast<Py_ssize_t>(size));
+        if (bytes == nullptr) throw py::error_already_set();
+        py::bytes packed = py::reinterpret_steal<py::bytes>(bytes);
+        char* buffer = PyBytes_AS_STRING(bytes);
+        {
+            py::gil_scoped_release unlocked;
+            kelda::python::packInto(runs, buffer);
+        }
+        return packed;
+    });
+    m.def("unpack", [](const py::bytes& packed) {
+        const std::string_view bytes(packed);
+        try {
+            return kelda::python::unpackRuns(bytes);
+        } catch (const std::invalid_argument& e) {
+            throw py::value_error(e.what());
+        }
+    });
 }

@@ -1,5 +1,6 @@
 #include "run_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <istream>
@@ -134,29 +135,51 @@ ProblemOutput errorProblem(int number, int units, std::string message) {
     return out;
 }
 
-// The console lines of a stop, trimmed, without the blank ones.
-std::string consoleText(const std::string& console) {
-    std::string text;
+// The text of a soil routine's stop: the warnings it wrote to the console
+// (each once; some are written twice), then the stop line. The console also
+// carries the soil table's heading of every run, which is left out. Where a
+// stop has no warning of its own, the stop line says what it means.
+std::string stopMessage(const std::string& console, const std::string& stopCode) {
+    std::vector<std::string> warnings;
+    std::string current;
+    const auto finish = [&] {
+        if (!current.empty() && std::find(warnings.begin(), warnings.end(), current) == warnings.end())
+            warnings.push_back(current);
+        current.clear();
+    };
     std::istringstream lines(console);
     for (std::string line; std::getline(lines, line);) {
         const auto first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos) continue;
-        const auto last = line.find_last_not_of(" \t\r");
-        if (!text.empty()) text += '\n';
-        text += line.substr(first, last - first + 1);
+        if (first == std::string::npos) {
+            finish();
+            continue;
+        }
+        const std::string text = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+        if (text.find("WARNING") != std::string::npos) {
+            finish();
+            current = text;
+        } else if (!current.empty()) {
+            current += "\n" + text;
+        }
     }
-    return text;
+    finish();
+    std::string message;
+    for (const std::string& w : warnings) message += w + "\n";
+    message += stopCode.empty() ? "STOP" : "STOP " + stopCode;
+    if (warnings.empty()) {
+        if (stopCode == "1") message += " -- NO SOIL LAYER REACHES THE EXCAVATION LEVEL";
+        if (stopCode == "2") message += " -- MORE THAN 20 WORKING SOIL LAYERS WOULD BE NEEDED";
+        if (stopCode == "4") message += " -- A DEPTH LIES BELOW THE UNIT WEIGHTS OF THE SOIL LAYERS";
+    }
+    return message;
 }
 
 std::string endingMessage(const RunSummary& summary, const std::string& console) {
     switch (summary.ending) {
     case RunEnding::Completed:
         return {};
-    case RunEnding::Stopped: {
-        std::string text = consoleText(console);
-        if (text.empty()) text = summary.stopCode.empty() ? "STOP" : "STOP " + summary.stopCode;
-        return text;
-    }
+    case RunEnding::Stopped:
+        return stopMessage(console, summary.stopCode);
     default:
         return summary.message.empty() ? "THE ANALYSIS ENDED IN AN ERROR" : summary.message;
     }
@@ -166,29 +189,85 @@ std::string endingMessage(const RunSummary& summary, const std::string& console)
 
 constexpr std::uint32_t kMagic = 0x4b4c5231; // "KLR1"
 
-class Writer {
+// Writes the byte form into a sink: a counter first, for the size, then
+// the buffer itself, so that a run is copied once.
+template <typename Sink> class Writer {
 public:
-    void u32(std::uint32_t v) { raw(&v, sizeof v); }
-    void i32(std::int32_t v) { raw(&v, sizeof v); }
-    void f64(double v) { raw(&v, sizeof v); }
+    explicit Writer(Sink& sink) : sink_(sink) {}
+    void u32(std::uint32_t v) { sink_.raw(&v, sizeof v); }
+    void i32(std::int32_t v) { sink_.raw(&v, sizeof v); }
+    void f64(double v) { sink_.raw(&v, sizeof v); }
     void text(const std::string& s) {
         u32(static_cast<std::uint32_t>(s.size()));
-        out_.append(s);
+        sink_.raw(s.data(), s.size());
     }
     template <typename T> void array(const std::vector<T>& v) {
         u32(static_cast<std::uint32_t>(v.size()));
-        raw(v.data(), v.size() * sizeof(T));
+        sink_.raw(v.data(), v.size() * sizeof(T));
     }
     void texts(const std::vector<std::string>& v) {
         u32(static_cast<std::uint32_t>(v.size()));
         for (const std::string& s : v) text(s);
     }
-    std::string take() { return std::move(out_); }
 
 private:
-    void raw(const void* p, std::size_t n) { out_.append(static_cast<const char*>(p), n); }
-    std::string out_;
+    Sink& sink_;
 };
+
+struct Counter {
+    std::size_t size = 0;
+    void raw(const void*, std::size_t n) { size += n; }
+};
+
+struct Filler {
+    char* at;
+    void raw(const void* p, std::size_t n) {
+        if (n > 0) std::memcpy(at, p, n);
+        at += n;
+    }
+};
+
+template <typename Sink> void writeRun(Writer<Sink>& w, const RunOutput& run) {
+    w.u32(kMagic);
+    w.text(run.ending);
+    w.text(run.message);
+    w.u32(run.inputError ? 1 : 0);
+    w.text(run.report);
+    w.text(run.plot);
+    w.text(run.notes);
+    w.text(run.console);
+    w.u32(static_cast<std::uint32_t>(run.problems.size()));
+    for (const ProblemOutput& p : run.problems) {
+        w.text(p.name);
+        w.i32(p.number);
+        w.i32(p.units);
+        w.i32(p.iterations);
+        w.text(p.ending);
+        w.text(p.message);
+        w.texts(p.warnings);
+        w.text(p.stopCode);
+        w.array(p.station);
+        for (const auto* v : {&p.depth, &p.deflection, &p.slope, &p.moment, &p.shear, &p.reaction, &p.ei,
+                              &p.pressureDepth, &p.pressureTotal, &p.pressureWithoutSurcharge, &p.pressureSurcharge})
+            w.array(*v);
+        w.array(p.curveStation);
+        w.array(p.curveDepth);
+        w.array(p.curveStart);
+        w.array(p.curveY);
+        w.array(p.curveP);
+        const ProblemSummaryValues& s = p.summary;
+        for (const double v : {s.topDeflection, s.maxDeflection, s.maxDeflectionDepth, s.maxMoment, s.maxMomentDepth,
+                               s.maxShear, s.maxShearDepth})
+            w.f64(v);
+    }
+}
+
+std::size_t serializedSize(const RunOutput& run) {
+    Counter counter;
+    Writer<Counter> w(counter);
+    writeRun(w, run);
+    return counter.size;
+}
 
 class Reader {
 public:
@@ -196,9 +275,10 @@ public:
     std::uint32_t u32() { return value<std::uint32_t>(); }
     std::int32_t i32() { return value<std::int32_t>(); }
     double f64() { return value<double>(); }
-    std::string text() {
+    std::string text() { return std::string(bytes()); }
+    std::string_view bytes() {
         const std::size_t n = u32();
-        return std::string(take(n));
+        return take(n);
     }
     template <typename T> std::vector<T> array() {
         const std::size_t n = u32();
@@ -297,40 +377,11 @@ RunOutput runText(std::string_view text, const RunLayout& layout, const RunOptio
 }
 
 std::string RunOutput::serialize() const {
-    Writer w;
-    w.u32(kMagic);
-    w.text(ending);
-    w.text(message);
-    w.u32(inputError ? 1 : 0);
-    w.text(report);
-    w.text(plot);
-    w.text(notes);
-    w.text(console);
-    w.u32(static_cast<std::uint32_t>(problems.size()));
-    for (const ProblemOutput& p : problems) {
-        w.text(p.name);
-        w.i32(p.number);
-        w.i32(p.units);
-        w.i32(p.iterations);
-        w.text(p.ending);
-        w.text(p.message);
-        w.texts(p.warnings);
-        w.text(p.stopCode);
-        w.array(p.station);
-        for (const auto* v : {&p.depth, &p.deflection, &p.slope, &p.moment, &p.shear, &p.reaction, &p.ei,
-                              &p.pressureDepth, &p.pressureTotal, &p.pressureWithoutSurcharge, &p.pressureSurcharge})
-            w.array(*v);
-        w.array(p.curveStation);
-        w.array(p.curveDepth);
-        w.array(p.curveStart);
-        w.array(p.curveY);
-        w.array(p.curveP);
-        const ProblemSummaryValues& s = p.summary;
-        for (const double v : {s.topDeflection, s.maxDeflection, s.maxDeflectionDepth, s.maxMoment, s.maxMomentDepth,
-                               s.maxShear, s.maxShearDepth})
-            w.f64(v);
-    }
-    return w.take();
+    std::string bytes(serializedSize(*this), '\0');
+    Filler filler{bytes.data()};
+    Writer<Filler> w(filler);
+    writeRun(w, *this);
+    return bytes;
 }
 
 RunOutput RunOutput::deserialize(std::string_view bytes) {
@@ -382,6 +433,34 @@ RunOutput RunOutput::deserialize(std::string_view bytes) {
     }
     if (!r.atEnd()) throw std::invalid_argument("not the bytes of a kelda run");
     return out;
+}
+
+} // namespace kelda::python
+
+namespace kelda::python {
+
+std::size_t packedSize(const std::vector<std::shared_ptr<RunOutput>>& runs) {
+    std::size_t size = sizeof(std::uint32_t);
+    for (const auto& run : runs) size += sizeof(std::uint32_t) + serializedSize(*run);
+    return size;
+}
+
+void packInto(const std::vector<std::shared_ptr<RunOutput>>& runs, char* buffer) {
+    Filler filler{buffer};
+    Writer<Filler> w(filler);
+    w.u32(static_cast<std::uint32_t>(runs.size()));
+    for (const auto& run : runs) {
+        w.u32(static_cast<std::uint32_t>(serializedSize(*run)));
+        writeRun(w, *run);
+    }
+}
+
+std::vector<std::shared_ptr<RunOutput>> unpackRuns(std::string_view packed) {
+    Reader r(packed);
+    std::vector<std::shared_ptr<RunOutput>> runs(r.u32());
+    for (auto& run : runs) run = std::make_shared<RunOutput>(RunOutput::deserialize(r.bytes()));
+    if (!r.atEnd()) throw std::invalid_argument("not the bytes of kelda runs");
+    return runs;
 }
 
 } // namespace kelda::python

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,12 @@ struct RunOutput {
     // Throws std::invalid_argument for bytes that are not a serialized run.
     static RunOutput deserialize(std::string_view bytes);
 };
+
+// Many runs as one block of bytes, written into a buffer of packedSize
+// bytes, and back (std::invalid_argument for bytes that are not such a block).
+std::size_t packedSize(const std::vector<std::shared_ptr<RunOutput>>& runs);
+void packInto(const std::vector<std::shared_ptr<RunOutput>>& runs, char* buffer);
+std::vector<std::shared_ptr<RunOutput>> unpackRuns(std::string_view packed);
 
 RunLayout layoutOf(const WallProject& project);
 // The layout read from a data file's text with the program's reader; not
