@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,10 +48,17 @@ public:
 
 protected:
     void load() override {
-        m_title->setText(QString::fromStdString(project().Title));
+        const QString title = QString::fromStdString(project().Title);
+        // A longer title read from a file is shown whole and kept until the
+        // user edits it; a typed title stops at 80 characters.
+        m_title->setMaxLength(static_cast<int>(std::max<qsizetype>(data::kMaxTitleLength, title.size())));
+        m_title->setText(title);
         m_title->setCursorPosition(0);
+        m_title->setModified(false);
     }
     void store() override {
+        if (!m_title->isModified()) return;
+        m_title->setModified(false);
         const std::string title = m_title->text().toStdString();
         if (title == project().Title) return;
         project().SetTitle(title);

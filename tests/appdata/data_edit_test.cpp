@@ -1,4 +1,5 @@
 #include "kelda/data/data_edit.h"
+#include "kelda/data/units.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,23 @@ TEST(DataEditKeysTest, OperatorsExtendASelectedValue) {
         EXPECT_TRUE(DataEditModel::movesCaretToEndBeforeTyping(c, true)) << c;
     EXPECT_FALSE(DataEditModel::movesCaretToEndBeforeTyping('+', false));
     EXPECT_FALSE(DataEditModel::movesCaretToEndBeforeTyping('5', true));
+}
+
+} // namespace
+} // namespace kelda::data
+
+namespace kelda::data {
+namespace {
+
+// A length switched to English and back shows as it was typed, not with the
+// noise of the last bit; a value that is not near a short decimal shows whole.
+TEST(DataEditShows, ValuesAsTypedAfterAUnitSwitch) {
+    DataEditModel field({}, '.');
+    const double back = ConvertUnits(ConvertUnits(0.25, kSI, kEnglish, "L"), kEnglish, kSI, "L");
+    field.setNumber(back);
+    EXPECT_EQ(field.text(), "0.25");
+    field.setNumber(1.0 / 3.0);
+    EXPECT_EQ(field.text(), "0.3333333333333333");
 }
 
 } // namespace

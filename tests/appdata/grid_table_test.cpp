@@ -329,8 +329,9 @@ TEST(UnitsTest, SwitchingConvertsRealsByTheirUnitsString) {
 
     project.setUnits(2);
     EXPECT_NEAR(layers.asFloat(1, 0), 3.048, 1e-9);
-    EXPECT_NEAR(layers.asTable(2, 0)->asFloat(0, 0),
-                120.0 * 3.280839895 * 3.280839895 * 3.280839895 / 224.8089237, 1e-9);
+    // lbs/ft^3 to kN/m^3: (0.3048 m)^3 hold 4.4482216152605 N per pound.
+    EXPECT_NEAR(layers.asTable(2, 0)->asFloat(0, 0), 120.0 * 4.4482216152605e-3 / (0.3048 * 0.3048 * 0.3048),
+                1e-9);
     EXPECT_EQ(layers.asTable(2, 0)->units(), 2);
     EXPECT_EQ(project.pileSect.asInteger(0, 0), 12);
     EXPECT_EQ(layers.asInteger(0, 0), 1);

@@ -4,6 +4,7 @@
 
 #include "kelda/data/number_format.h"
 #include "kelda/data/program_data.h"
+#include "kelda/data/units.h"
 #include "project_fixtures.h"
 
 namespace kelda::data {
@@ -61,13 +62,56 @@ TEST(ProgramData, SwitchingUnitsThereAndBack) {
     p.Tables().newSoil.setFloat(1, 0, 10); // ft
     p.SetUnits(2);
     EXPECT_EQ(FormatGeneral(p.FreeHeight, 8, '.'), "3.048");
-    EXPECT_NEAR(p.PointSurcharge, 4.4482224680607, 1e-12);
-    EXPECT_NEAR(p.UniformSurcharge, 1.0 / 224.8089 / (0.0254 * 0.0254), 1e-9);
+    EXPECT_NEAR(p.PointSurcharge, 4.4482216152605, 1e-12);
+    EXPECT_NEAR(p.UniformSurcharge, 4.4482216152605e-3 / (0.0254 * 0.0254), 1e-9); // psi to kN/m^2
     EXPECT_NEAR(p.Tables().newSoil.asFloat(1, 0), 3.048, 1e-9);
     p.SetUnits(1);
-    // The fixed factors are not exact reciprocals for lengths.
-    EXPECT_EQ(FormatGeneral(p.FreeHeight, 8, '.'), "120.00006");
-    EXPECT_NEAR(p.PointSurcharge, 1000, 1e-9);
+    EXPECT_EQ(FormatGeneral(p.FreeHeight, 8, '.'), "120");
+    EXPECT_EQ(FormatGeneral(p.PointSurcharge, 8, '.'), "1000");
+}
+
+// Every field, table and sub-table comes back as it was written, to the 8
+// significant digits of the file, after a switch to the other system and back.
+TEST(ProgramData, UnitsThereAndBackKeepTheFile) {
+    std::vector<testing::Fixture> cases = testing::SingleStageFixtures();
+    for (const char* example : {"anchored-tie-back", "tied-back", "cantilever", "short-long-term"})
+        cases.push_back({example, [example](TProgramData& p) {
+                             ASSERT_TRUE(p.ReadDataFile(std::string(KELDA_SOURCE_DIR) + "/examples/" + example +
+                                                            ".kl4d",
+                                                        DataFormat::Format2013));
+                         }});
+    for (const testing::Fixture& fixture : cases) {
+        SCOPED_TRACE(fixture.name);
+        TProgramData p;
+        fixture.build(p);
+        p.IncrementLength = 0.25;
+        p.Tolerance = 1E-5;
+        const std::string before = p.DataFileText();
+        const int units = p.Units;
+        if (units == kOtherUnits) continue;
+        p.SetUnits(units == kEnglish ? kSI : kEnglish);
+        EXPECT_NE(p.DataFileText(), before);
+        p.SetUnits(units);
+        EXPECT_EQ(p.DataFileText(), before);
+    }
+}
+
+// Titles are cut at 80 characters, never inside one: the file stays UTF-8.
+TEST(ProgramData, TitleIsCutAtCharacters) {
+    const std::string u = "\xC3\xBC"; // ü
+    const std::string a79(79, 'a');
+    struct Case {
+        std::string typed, kept;
+    };
+    for (const Case& c : std::vector<Case>{{a79 + u, a79 + u},
+                                           {a79 + u + "x", a79 + u},
+                                           {std::string(80, 'a') + u, std::string(80, 'a')},
+                                           {u + u + "\nsecond line", u + u},
+                                           {"\xE2\x82\xAC" + std::string(79, 'b') + "c", "\xE2\x82\xAC" + std::string(79, 'b')}}) {
+        TProgramData p;
+        p.SetTitle(c.typed);
+        EXPECT_EQ(p.Title, c.kept);
+    }
 }
 
 TEST(ProgramData, OtherUnitsConvertNothing) {

@@ -1,5 +1,7 @@
 #include "kelda/data/units.h"
 
+#include "kelda/data/number_format.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,9 +9,10 @@
 namespace kelda::data {
 namespace {
 
-constexpr double kLbsPerKN = 224.8089237;
-constexpr double kInPerM = 39.37007874;
-constexpr double kFtPerM = 3.280839895;
+// From the definitions: the foot is 0.3048 m, the pound-force 4.4482216152605 N.
+constexpr double kLbsPerKN = 1000.0 / 4.4482216152605;
+constexpr double kInPerM = 12.0 / 0.3048;
+constexpr double kFtPerM = 1.0 / 0.3048;
 
 struct FactorCase {
     const char* units;
@@ -30,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FactorCase{"F/L2^3", kSI, kEnglish, kLbsPerKN / std::pow(kFtPerM, 3)},
                       FactorCase{"F/L^3", kSI, kEnglish, kLbsPerKN / std::pow(kInPerM, 3)},
                       FactorCase{"L2", kEnglish, kSI, 1.0 / kFtPerM},
-                      FactorCase{"L1", kSI, kEnglish, 0.03937007874}, FactorCase{"L", kSI, kEnglish, kInPerM},
+                      FactorCase{"L1", kSI, kEnglish, kInPerM / 1000.0}, FactorCase{"L", kSI, kEnglish, kInPerM},
                       FactorCase{"F", kEnglish, kSI, 1.0 / kLbsPerKN},
                       FactorCase{"F-L", kSI, kEnglish, kLbsPerKN* kInPerM},
                       FactorCase{"F-L^2", kSI, kEnglish, kLbsPerKN* kInPerM* kInPerM},
@@ -39,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FactorCase{"F/L2", kSI, kEnglish, kLbsPerKN / kFtPerM},
                       FactorCase{"F/L^2", kSI, kEnglish, kLbsPerKN / (kInPerM * kInPerM)},
                       FactorCase{"F/L2^2", kSI, kEnglish, kLbsPerKN / (kFtPerM * kFtPerM)},
-                      FactorCase{"F1", kSI, kEnglish, 0.2248089237},
-                      FactorCase{"F2-L2", kSI, kEnglish, 0.1124044745 * kFtPerM},
+                      FactorCase{"F1", kSI, kEnglish, kLbsPerKN / 1000.0},
+                      FactorCase{"F2-L2", kSI, kEnglish, kLbsPerKN / 2000.0 * kFtPerM},
                       FactorCase{"F0-L0", kSI, kEnglish, kLbsPerKN* kInPerM},
                       FactorCase{"SEE NOTES", kSI, kEnglish, 1.0}, FactorCase{"deg.", kEnglish, kSI, 1.0},
                       FactorCase{"", kSI, kEnglish, 1.0}, FactorCase{"F/L2^3", kOtherUnits, kEnglish, 1.0},
@@ -50,6 +53,22 @@ TEST(UnitsFactorTest, EnglishToSIIsTheInverseOfSIToEnglish) {
     for (const char* units : {"F/L2^3", "F-L^2", "L1", "F-L/RAD."})
         EXPECT_NEAR(UnitsFactor(kEnglish, kSI, units) * UnitsFactor(kSI, kEnglish, units), 1.0, 1e-14)
             << units;
+}
+
+// A switch there and back gives the value typed: within a few units in the
+// last bit, so that the 15 significant digits a field shows are the typed ones.
+TEST(ConvertUnitsTest, ThereAndBackReturnsTheValue) {
+    for (const char* units : {"L", "L1", "L2", "F", "F-L^2", "F/L2^3", "F/L^3"})
+        for (const double typed : {0.25, 1E-5, 120.0, 0.1, 45000.0, 3.0e7, 1.2345678e-3, 9.9999999}) {
+            for (const auto& [from, to] : {std::pair{kSI, kEnglish}, std::pair{kEnglish, kSI}}) {
+                const double back = ConvertUnits(ConvertUnits(typed, from, to, units), to, from, units);
+                EXPECT_DOUBLE_EQ(back, typed) << units << " " << typed;
+                EXPECT_EQ(FormatGeneral(back, 15, '.'), FormatGeneral(typed, 15, '.')) << units;
+            }
+        }
+    EXPECT_DOUBLE_EQ(ConvertUnits(1.0, kEnglish, kSI, "L2"), 0.3048);
+    EXPECT_DOUBLE_EQ(ConvertUnits(1.0, kEnglish, kSI, "F"), 0.0044482216152605);
+    EXPECT_EQ(ConvertUnits(7.0, kSI, kOtherUnits, "L"), 7.0);
 }
 
 struct LabelCase {

@@ -3,6 +3,7 @@
 #include "kelda/data/number_format.h"
 #include "kelda/data/units.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -143,6 +144,18 @@ std::string DataEditModel::formatValue(double value) const {
         std::snprintf(buffer, sizeof buffer, "%s$%04llX", whole < 0 ? "-" : "",
                       static_cast<unsigned long long>(whole < 0 ? -whole : whole));
         return buffer;
+    }
+    // A value a unit conversion there and back left a few units in its last
+    // bit away from what was typed shows as typed: 15 significant digits,
+    // when they read back within four units in the last place. Any other
+    // value shows exactly.
+    if (std::isfinite(value) && value != 0.0) {
+        const std::string fifteen = FormatGeneral(value, 15, '.');
+        double shown = value;
+        std::from_chars(fifteen.data(), fifteen.data() + fifteen.size(), shown);
+        double near = value;
+        for (int ulp = 0; ulp < 4 && near != shown; ++ulp) near = std::nextafter(near, shown);
+        if (near == shown) return FormatGeneral(value, 15, separator_);
     }
     return FormatExact(value, separator_);
 }

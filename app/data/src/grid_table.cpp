@@ -686,9 +686,8 @@ void GridTable::setUnits(int units) {
     if (units == units_) return;
     for (Column& c : columns_) {
         if (c.definition.kind == ColumnKind::Float) {
-            const double factor = UnitsFactor(units_, units, c.definition.unitsString);
-            if (factor != 1.0)
-                for (double& v : c.reals) v *= factor;
+            if (UnitsFactor(units_, units, c.definition.unitsString) != 1.0)
+                for (double& v : c.reals) v = ConvertUnits(v, units_, units, c.definition.unitsString);
         } else if (c.definition.kind == ColumnKind::Table) {
             for (auto& t : c.tables)
                 if (t) t->setUnits(units);

@@ -32,6 +32,19 @@ std::string StageFileOf(const std::string& dataFile, int stage) {
     return path.string();
 }
 
+std::size_t Utf8PrefixLength(std::string_view text, std::size_t characters) {
+    // A character starts at every byte that is not a continuation byte
+    // (10xxxxxx); the cut goes before the first byte of character n + 1, so
+    // a multi-byte character is kept whole or left out whole.
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (count == characters) return i;
+        ++count;
+    }
+    return text.size();
+}
+
 TProgramData::TProgramData() : tables_(std::make_unique<ProjectTables>()) {
     NewProject();
 }
@@ -91,33 +104,24 @@ void TProgramData::SetTitle(std::string_view title) {
     // shift every record after it.
     const std::size_t lineEnd = title.find_first_of("\r\n");
     if (lineEnd != std::string_view::npos) title = title.substr(0, lineEnd);
-    Title = std::string(title.substr(0, std::min(title.size(), kMaxTitleLength)));
+    Title = std::string(title.substr(0, Utf8PrefixLength(title, kMaxTitleLength)));
 }
 
 void TProgramData::SetUnits(int newUnits) {
     newUnits = ClampUnitSystem(newUnits);
-    // Fixed factors of the scalars: inches to metres and back, pounds to
-    // kilonewtons and back. The two length factors are not exact reciprocals
-    // (39.3701 against 1/0.0254 = 39.37007874...), so a switch there and back
-    // moves lengths in their sixth significant digit, as it always has.
-    double a = 0.0;
-    double b = 0.0;
-    if (Units == kEnglish && newUnits == kSI) {
-        a = 0.0254;
-        b = 1.0 / 224.8089;
-    } else if (Units == kSI && newUnits == kEnglish) {
-        a = 39.3701;
-        b = 224.8089;
-    }
-    if (a != 0.0) {
-        for (double* length : {&IncrementLength, &MaxDeflection, &Tolerance, &FreeHeight, &WaterDepthBackfill,
-                               &WaterDepthExcavation, &ActiveWidth, &PYWidth, &SurchargeDistance, &StripWidth})
-            *length *= a;
-        UniformSurcharge *= b / (a * a);
-        StripSurcharge *= b / (a * a);
-        LineSurcharge *= b / a;
-        PointSurcharge *= b;
-    }
+    // The scalars convert by the factors of their quantities, exactly as the
+    // table columns do: lengths in inches or metres, the uniform and strip
+    // surcharges as stresses, the line load per length, the point load a force.
+    const auto convert = [&](double& value, std::string_view unitsString) {
+        value = ConvertUnits(value, Units, newUnits, unitsString);
+    };
+    for (double* length : {&IncrementLength, &MaxDeflection, &Tolerance, &FreeHeight, &WaterDepthBackfill,
+                           &WaterDepthExcavation, &ActiveWidth, &PYWidth, &SurchargeDistance, &StripWidth})
+        convert(*length, "L");
+    convert(UniformSurcharge, "F/L^2");
+    convert(StripSurcharge, "F/L^2");
+    convert(LineSurcharge, "F/L");
+    convert(PointSurcharge, "F");
     Units = newUnits;
     tables_->setUnits(newUnits);
 }

@@ -13,18 +13,28 @@ struct UnitSymbol {
     double factor;             // English units in one SI unit
 };
 
-// The factors are as the program has always used them (kips, tons and slugs
-// derived from 224.8089237 lbs per kN), so converted values match earlier files.
+// The two defining constants: the international foot is exactly 0.3048 m and
+// the pound-force exactly 4.4482216152605 N. Every factor below is derived
+// from them, and a conversion back divides by the same factor it multiplied
+// by, so that SI → English → SI returns each value as it was typed (to the
+// last bit or two, far inside the 8 significant digits a file keeps).
+constexpr double kMetresPerInch = 0.3048 / 12.0;
+constexpr double kNewtonsPerPound = 4.4482216152605;
+constexpr double kPoundsPerKilonewton = 1000.0 / kNewtonsPerPound;
+// Mass: lb·s²/in and the slug (lb·s²/ft) in one megagram.
+constexpr double kKilogramsPerPoundSecond2PerInch = kNewtonsPerPound / kMetresPerInch;
+constexpr double kKilogramsPerSlug = kNewtonsPerPound / 0.3048;
+
 constexpr std::array<UnitSymbol, 10> kSymbols{{
-    {"F", {"lbs", "kN", "F"}, 224.8089237},
-    {"F1", {"kips", "kN", "F"}, 0.2248089237},
-    {"F2", {"tons", "kN", "F"}, 0.1124044745},
-    {"F4", {"lb-sec2/in", "Mg", "M"}, 5.7101483},
+    {"F", {"lbs", "kN", "F"}, kPoundsPerKilonewton},
+    {"F1", {"kips", "kN", "F"}, kPoundsPerKilonewton / 1000.0},
+    {"F2", {"tons", "kN", "F"}, kPoundsPerKilonewton / 2000.0},
+    {"F4", {"lb-sec2/in", "Mg", "M"}, 1000.0 / kKilogramsPerPoundSecond2PerInch},
     {"F5", {"sec", "sec", "T"}, 1.0},
-    {"F6", {"slug", "Mg", "F"}, 68.364249},
-    {"L", {"in", "m", "L"}, 39.37007874},
-    {"L1", {"in", "mm", "L"}, 0.03937007874},
-    {"L2", {"ft", "m", "L"}, 3.280839895},
+    {"F6", {"slug", "Mg", "F"}, 1000.0 / kKilogramsPerSlug},
+    {"L", {"in", "m", "L"}, 1.0 / kMetresPerInch},
+    {"L1", {"in", "mm", "L"}, 0.001 / kMetresPerInch},
+    {"L2", {"ft", "m", "L"}, 1.0 / 0.3048},
     {"L3", {"rad", "rad", "L"}, 1.0},
 }};
 
@@ -96,6 +106,18 @@ double UnitsFactor(int fromSystem, int toSystem, std::string_view unitsString) {
     if (fromSystem == kEnglish && toSystem == kSI) return 1.0 / q;
     if (fromSystem == kSI && toSystem == kEnglish) return q;
     return 1.0;
+}
+
+double ConvertUnits(double value, int fromSystem, int toSystem, std::string_view unitsString) {
+    fromSystem = ClampUnitSystem(fromSystem);
+    toSystem = ClampUnitSystem(toSystem);
+    if (fromSystem == toSystem || fromSystem == kOtherUnits || toSystem == kOtherUnits) return value;
+    // Both directions go through the one factor q (English units per SI
+    // unit): multiplying one way and dividing the other makes the two
+    // conversions each other's inverse to a unit or two in the last bit, far
+    // below the 15 significant digits a field shows and the 8 a file keeps.
+    const double q = UnitsFactor(kSI, kEnglish, unitsString);
+    return toSystem == kEnglish ? value * q : value / q;
 }
 
 std::string UnitsLabel(std::string_view unitsString, int system) {

@@ -33,6 +33,10 @@ inline constexpr std::string_view kStageStatus = "Construction Stage Number: ";
 inline constexpr std::string_view kCopyStageFrom = "Do you want to copy all information from Stage ";
 inline constexpr std::string_view kCopyStageTo = " to Stage ";
 
+// The length in bytes of the first `characters` characters of a UTF-8 text:
+// the place to cut it without splitting a character.
+std::size_t Utf8PrefixLength(std::string_view text, std::size_t characters);
+
 // The three layouts the program reads. The numbers are the Open dialog's
 // filter indexes.
 enum class DataFormat : int { Format2013 = 1, Format30 = 2, Format20 = 3 };

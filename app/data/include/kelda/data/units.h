@@ -29,6 +29,12 @@ int ClampUnitSystem(int system);
 // letter counts as 1.
 double UnitsFactor(int fromSystem, int toSystem, std::string_view unitsString);
 
+// `value` held in `fromSystem`, held in `toSystem`: multiplied by the factor
+// from SI to English, divided by that same factor from English to SI, so that
+// a switch there and back returns every value to a unit or two in its last
+// bit: as typed, to the 15 significant digits a field shows.
+double ConvertUnits(double value, int fromSystem, int toSystem, std::string_view unitsString);
+
 // The units label for table headings and graph axes: every symbol replaced by its
 // label in `system` ("F/L2^3" → "lbs/ft^3", "kN/m^3", "F/L^3").
 std::string UnitsLabel(std::string_view unitsString, int system);
