@@ -14,7 +14,7 @@ makes grids and Monte Carlo samples of a wall's inputs.
 
 from . import _kelda
 from .analysis import run, run_many
-from .errors import InputError, StageValueError
+from .errors import DivisionWarning, InputError, StageValueError
 from .records import (
     DistributedLoad,
     EarthPressure,
@@ -47,6 +47,7 @@ __all__ = [
     "Summary",
     "InputError",
     "StageValueError",
+    "DivisionWarning",
     "Units",
     "Quantity",
     "EarthPressure",

@@ -5,7 +5,7 @@ import functools
 import re
 
 from . import _kelda
-from .errors import InputError
+from .errors import DivisionWarning, InputError
 from .records import EarthPressure, Record
 from .wall import Wall, _Scalar, _Table, _MAX_TITLE
 
@@ -99,7 +99,12 @@ class _Block:
             if rest:
                 raise ValueError(f"{root} has no parts")
             units = None if "units" in self.scalars else self.wall._project.units(self.block)
-            self.scalars[root] = d.coerce(new, units)
+            value = d.coerce(new, units)
+            if root == "increments" and value < 1:
+                raise ValueError(f"increments must be at least 1, not {value}")
+            if root == "increment_length" and not value > 0:
+                raise ValueError(f"increment_length must be positive, not {value}")
+            self.scalars[root] = value
             return
         if not rest:
             if isinstance(new, (str, bytes)) or not hasattr(new, "__iter__"):
@@ -243,8 +248,14 @@ def apply_changes(wall, changes):
     if all(not (b.title is not None or b.scalars or b.tables) for b in blocks):
         return wall
     try:
-        project = wall._project.changed([b.changes() for b in blocks])
+        project, moved = wall._project.changed([b.changes() for b in blocks])
     except _kelda.ReadError as e:
         raise InputError.from_reader(str(e)) from None
+    if moved:
+        import warnings
+
+        warnings.warn(
+            "the new division cannot keep every input at its depth:\n" + "\n".join(moved), DivisionWarning, stacklevel=3
+        )
     return Wall._make(project, wall.name)
 

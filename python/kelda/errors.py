@@ -1,6 +1,6 @@
 """The errors of reading a wall's data."""
 
-__all__ = ["InputError", "StageValueError"]
+__all__ = ["InputError", "StageValueError", "DivisionWarning"]
 
 
 class InputError(ValueError):
@@ -53,3 +53,9 @@ class InputError(ValueError):
 class StageValueError(ValueError):
     """A value read from a staged wall as a whole differs between its
     construction stages: read it from ``wall.stages[k]``."""
+
+
+class DivisionWarning(UserWarning):
+    """A new division of the wall (``increments``, ``increment_length``)
+    could not keep a node-numbered input at its depth: the input fell
+    between two nodes and went to the nearer one, or lies beyond the tip."""

@@ -173,8 +173,15 @@ PYBIND11_MODULE(_kelda, m) {
              [](const Project& s, const py::list& changes) {
                  std::vector<BlockChanges> blocks;
                  for (const py::handle& c : changes) blocks.push_back(blockChanges(c.cast<py::dict>()));
-                 py::gil_scoped_release unlocked;
-                 return Project{s.p->changed(blocks)};
+                 std::vector<std::string> notes;
+                 Project changed;
+                 {
+                     py::gil_scoped_release unlocked;
+                     changed = Project{s.p->changed(blocks, &notes)};
+                 }
+                 py::list lines;
+                 for (const std::string& note : notes) lines.append(text(note));
+                 return py::make_tuple(changed, lines);
              })
         .def_static("staged", [](const std::vector<Project>& stages) {
             std::vector<std::shared_ptr<const WallProject>> projects;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <mutex>
 
+#include "kelda/data/division_change.h"
 #include "kelda/data/project_tables.h"
 #include "kelda/data/units.h"
 #include "kelda/data/word_reader.h"
@@ -368,13 +369,28 @@ void setScalar(TProgramData& p, std::string_view name, double value) {
     }
 }
 
-void apply(TProgramData& p, const BlockChanges& changes) {
+// Applies the changes to one block; returns the inputs that a new division
+// could not keep exactly at their depths, one line each.
+std::vector<std::string> apply(TProgramData& p, const BlockChanges& changes) {
+    std::vector<std::string> notes;
     if (changes.title) p.SetTitle(*changes.title);
     if (changes.units) p.SetUnits(*changes.units);
-    if (changes.increments) p.Increments = *changes.increments;
-    if (changes.incrementLength) p.IncrementLength = *changes.incrementLength;
+    if (changes.increments || changes.incrementLength) {
+        // Node-numbered inputs stay at their depths, as the program keeps
+        // them when the division is changed in its dialog.
+        data::DivisionChangeReport report = data::ApplyDivisionChange(
+            p, changes.increments.value_or(p.Increments), changes.incrementLength.value_or(p.IncrementLength), true);
+        // A table given anew in the same change is taken as it is given.
+        std::erase_if(report.shifts, [&](const data::NodeShift& shift) {
+            for (const auto& [name, rows] : changes.tables)
+                if ((p.Tables().*tableSpec(name).table).caption() == shift.table) return true;
+            return false;
+        });
+        notes = report.detailLines(p.Units);
+    }
     for (const auto& [name, value] : changes.scalars) setScalar(p, name, value);
     for (const auto& [name, rows] : changes.tables) writeTable(p, tableSpec(name), rows);
+    return notes;
 }
 
 // The reader's messages name the line of the text it read; a stage block's
@@ -563,12 +579,18 @@ std::shared_ptr<const WallProject> WallProject::stage(int index) const {
     return fromBlocks(std::move(one));
 }
 
-std::shared_ptr<const WallProject> WallProject::changed(const std::vector<BlockChanges>& changes) const {
+std::shared_ptr<const WallProject> WallProject::changed(const std::vector<BlockChanges>& changes,
+                                                        std::vector<std::string>* notes) const {
     if (changes.size() != blocks_.size())
         throw ChangeError("one set of changes per stage is needed: " + std::to_string(blocks_.size()));
     std::vector<std::unique_ptr<TProgramData>> blocks = readBlocks(text_, DataFormat::Format2013);
     try {
-        for (std::size_t b = 0; b < blocks.size(); ++b) apply(*blocks[b], changes[b]);
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            for (const std::string& note : apply(*blocks[b], changes[b])) {
+                if (notes == nullptr) continue;
+                notes->push_back(blocks.size() > 1 ? "Stage " + std::to_string(b + 1) + ": " + note : note);
+            }
+        }
     } catch (const data::TableError& e) {
         throw ChangeError(e.what());
     }

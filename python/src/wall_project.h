@@ -79,8 +79,11 @@ public:
     // Stage `index` (0-based) of a staged project as an unstaged project of
     // its own; the whole project for an unstaged one.
     std::shared_ptr<const WallProject> stage(int index) const;
-    // A copy with changes[b] applied to block b; one entry per block.
-    std::shared_ptr<const WallProject> changed(const std::vector<BlockChanges>& changes) const;
+    // A copy with changes[b] applied to block b; one entry per block. A new
+    // division keeps node-numbered inputs at their depths; `notes` is told
+    // the inputs that fell between nodes or beyond the new tip.
+    std::shared_ptr<const WallProject> changed(const std::vector<BlockChanges>& changes,
+                                               std::vector<std::string>* notes = nullptr) const;
 
     // ---- values of block `b` (0-based), in file units
     const std::string& title() const;

@@ -3,6 +3,7 @@ program writes them."""
 
 import math
 import pickle
+import warnings
 
 import pytest
 
@@ -207,3 +208,24 @@ def test_walls_and_records_pickle():
     again = pickle.loads(pickle.dumps(wall))
     assert again == wall and again.name == "three-stages"
     assert pickle.loads(pickle.dumps(wall.stages[2].springs)) == wall.stages[2].springs
+
+
+def test_a_new_division_keeps_the_tie_back_at_its_depth():
+    wall = example_wall("anchored-tie-back")
+    assert wall.springs[0].from_node * wall.increment_length == 1.5
+    finer = wall.with_(increments=28, increment_length=0.5)
+    assert (finer.springs[0].from_node, finer.springs[0].to_node) == (3, 3)
+    assert finer.sections[0].to_node == 28 and "3\t3\t1\t15000\t0" in finer.text.split("\r\n")
+    staged = example_wall("three-stages").with_(increments=20, increment_length=0.5)
+    assert [s.springs[0].from_node for s in staged.stages[1:]] == [3, 3]
+    assert [c.node * 0.5 for c in staged.stages[0].py_curves] == [c.node * 0.25 for c in example_wall("three-stages").stages[0].py_curves]
+
+
+def test_a_division_that_moves_an_input_off_its_depth_warns():
+    wall = example_wall("anchored-tie-back")
+    with pytest.warns(kelda.DivisionWarning, match="node 6 at 1.5 m falls between nodes; now node 4"):
+        moved = wall.with_(increments=35, increment_length=0.4)
+    assert moved.springs[0].from_node == 4
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")  # a table given anew is taken as given, without a warning
+        wall.with_(increments=35, increment_length=0.4, springs=[Spring(4, 4, False, 15000, 0)], sections=[kelda.Section(0, 35, False, 45000)], py_curves=[])
