@@ -19,7 +19,6 @@ from .records import (
     _integer,
     _real,
     from_row,
-    to_row,
 )
 from .units import Quantity, Units, _enum_member, unit_label
 
@@ -38,14 +37,9 @@ def _format_number(path, format):
     return _FORMATS[key]
 
 
-class _Scalar:
-    """A single value of a wall, read from its data and never set: walls
-    change through ``wall.with_``."""
-
-    def __init__(self, kind, dimension="", doc=""):
-        self.kind = kind
-        self.dimension = dimension
-        self.__doc__ = doc
+class _Attribute:
+    """A value of a wall, read from its data and never set: walls change
+    through ``wall.with_``."""
 
     def __set_name__(self, owner, name):
         self.name = name
@@ -57,6 +51,15 @@ class _Scalar:
 
     def __set__(self, wall, value):
         raise AttributeError(f"a wall does not change: use wall.with_({self.name}=...)")
+
+
+class _Scalar(_Attribute):
+    """A single value of a wall."""
+
+    def __init__(self, kind, dimension="", doc=""):
+        self.kind = kind
+        self.dimension = dimension
+        self.__doc__ = doc
 
     def from_raw(self, raw, units):
         if self.kind is int:
@@ -84,27 +87,13 @@ class _Scalar:
             raise ValueError(f"{self.name} is in {unit_label(self.dimension, units)}, not {unit}")
         return number
 
-    def to_raw(self, value):
-        return float(value)
 
-
-class _Table:
+class _Table(_Attribute):
     """A table of a wall as a tuple of records."""
 
     def __init__(self, record, doc=""):
         self.record = record
         self.__doc__ = doc
-
-    def __set_name__(self, owner, name):
-        self.name = name
-
-    def __get__(self, wall, owner=None):
-        if wall is None:
-            return self
-        return wall._value(self)
-
-    def __set__(self, wall, value):
-        raise AttributeError(f"a wall does not change: use wall.with_({self.name}=...)")
 
 
 class Wall:

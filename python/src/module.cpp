@@ -67,8 +67,7 @@ BlockChanges blockChanges(const py::dict& d) {
     if (d.contains("increments") && !d["increments"].is_none()) c.increments = d["increments"].cast<int>();
     if (d.contains("increment_length") && !d["increment_length"].is_none())
         c.incrementLength = d["increment_length"].cast<double>();
-    if (d.contains("scalars"))
-        c.scalars = d["scalars"].cast<std::vector<std::pair<std::string, double>>>();
+    if (d.contains("scalars")) c.scalars = d["scalars"].cast<std::vector<std::pair<std::string, double>>>();
     if (d.contains("tables"))
         c.tables = d["tables"].cast<std::vector<std::pair<std::string, kelda::python::Rows>>>();
     return c;
@@ -76,13 +75,15 @@ BlockChanges blockChanges(const py::dict& d) {
 
 // A read-only NumPy array over a vector of the run, which `base` keeps alive.
 template <typename T> py::array view(const std::vector<T>& v, py::handle base) {
-    py::array_t<T> a({static_cast<py::ssize_t>(v.size())}, {static_cast<py::ssize_t>(sizeof(T))}, v.data(), base);
+    py::array_t<T> a({static_cast<py::ssize_t>(v.size())}, {static_cast<py::ssize_t>(sizeof(T))}, v.data(),
+                     base);
     py::detail::array_proxy(a.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
     return a;
 }
 
 const ProblemOutput& problemAt(const RunOutput& run, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= run.problems.size()) throw py::index_error("no such problem");
+    if (index < 0 || static_cast<std::size_t>(index) >= run.problems.size())
+        throw py::index_error("no such problem");
     return run.problems[static_cast<std::size_t>(index)];
 }
 
@@ -131,7 +132,8 @@ RunHandle runOne(const std::variant<Project, std::string>& item, const RunOption
         return std::make_shared<RunOutput>(
             kelda::python::runText(project->p->text(), kelda::python::layoutOf(*project->p), options));
     const std::string& data = std::get<std::string>(item);
-    return std::make_shared<RunOutput>(kelda::python::runText(data, kelda::python::layoutOfText(data), options));
+    return std::make_shared<RunOutput>(
+        kelda::python::runText(data, kelda::python::layoutOfText(data), options));
 }
 
 std::variant<Project, std::string> runItem(const py::handle& h) {
@@ -162,8 +164,10 @@ PYBIND11_MODULE(_kelda, m) {
         .def_property_readonly("title", [](const Project& s) { return py::bytes(s.p->title()); })
         .def_property_readonly("stage_count", [](const Project& s) { return s.p->stageCount(); })
         .def("units", [](const Project& s, int block) { return s.p->units(block); })
-        .def("scalar", [](const Project& s, int block, const std::string& name) { return s.p->scalar(block, name); })
-        .def("table", [](const Project& s, int block, const std::string& name) { return s.p->table(block, name); })
+        .def("scalar",
+             [](const Project& s, int block, const std::string& name) { return s.p->scalar(block, name); })
+        .def("table",
+             [](const Project& s, int block, const std::string& name) { return s.p->table(block, name); })
         .def("stage",
              [](const Project& s, int index) {
                  py::gil_scoped_release unlocked;
@@ -236,7 +240,8 @@ PYBIND11_MODULE(_kelda, m) {
         .def(py::pickle([](const RunOutput& r) { return py::bytes(r.serialize()); },
                         [](const py::bytes& b) {
                             try {
-                                return std::make_shared<RunOutput>(RunOutput::deserialize(std::string_view(b)));
+                                return std::make_shared<RunOutput>(
+                                    RunOutput::deserialize(std::string_view(b)));
                             } catch (const std::invalid_argument& e) {
                                 throw py::value_error(e.what());
                             }

@@ -247,8 +247,9 @@ template <typename Sink> void writeRun(Writer<Sink>& w, const RunOutput& run) {
         w.texts(p.warnings);
         w.text(p.stopCode);
         w.array(p.station);
-        for (const auto* v : {&p.depth, &p.deflection, &p.slope, &p.moment, &p.shear, &p.reaction, &p.ei,
-                              &p.pressureDepth, &p.pressureTotal, &p.pressureWithoutSurcharge, &p.pressureSurcharge})
+        for (const auto* v :
+             {&p.depth, &p.deflection, &p.slope, &p.moment, &p.shear, &p.reaction, &p.ei, &p.pressureDepth,
+              &p.pressureTotal, &p.pressureWithoutSurcharge, &p.pressureSurcharge})
             w.array(*v);
         w.array(p.curveStation);
         w.array(p.curveDepth);
@@ -256,8 +257,8 @@ template <typename Sink> void writeRun(Writer<Sink>& w, const RunOutput& run) {
         w.array(p.curveY);
         w.array(p.curveP);
         const ProblemSummaryValues& s = p.summary;
-        for (const double v : {s.topDeflection, s.maxDeflection, s.maxDeflectionDepth, s.maxMoment, s.maxMomentDepth,
-                               s.maxShear, s.maxShearDepth})
+        for (const double v : {s.topDeflection, s.maxDeflection, s.maxDeflectionDepth, s.maxMoment,
+                               s.maxMomentDepth, s.maxShear, s.maxShearDepth})
             w.f64(v);
     }
 }
@@ -342,9 +343,9 @@ RunOutput runText(std::string_view text, const RunLayout& layout, const RunOptio
     std::ostream discarded(&discard);
     SummaryOptions gather;
     gather.pyCurvesUsed = options.pyCurves;
-    const RunSummary summary =
-        options.texts ? runAnalysis(data, report, plot, notes, console, gather)
-                      : runAnalysis(data, discarded, discarded, discarded, console, gather);
+    const RunSummary summary = options.texts
+                                   ? runAnalysis(data, report, plot, notes, console, gather)
+                                   : runAnalysis(data, discarded, discarded, discarded, console, gather);
 
     RunOutput out;
     out.console = console.str();
@@ -407,8 +408,9 @@ RunOutput RunOutput::deserialize(std::string_view bytes) {
         p.warnings = r.texts();
         p.stopCode = r.text();
         p.station = r.array<std::int32_t>();
-        for (auto* v : {&p.depth, &p.deflection, &p.slope, &p.moment, &p.shear, &p.reaction, &p.ei, &p.pressureDepth,
-                        &p.pressureTotal, &p.pressureWithoutSurcharge, &p.pressureSurcharge})
+        for (auto* v :
+             {&p.depth, &p.deflection, &p.slope, &p.moment, &p.shear, &p.reaction, &p.ei, &p.pressureDepth,
+              &p.pressureTotal, &p.pressureWithoutSurcharge, &p.pressureSurcharge})
             *v = r.array<double>();
         p.curveStation = r.array<std::int32_t>();
         p.curveDepth = r.array<double>();
@@ -416,18 +418,19 @@ RunOutput RunOutput::deserialize(std::string_view bytes) {
         p.curveY = r.array<double>();
         p.curveP = r.array<double>();
         ProblemSummaryValues& s = p.summary;
-        for (double* v : {&s.topDeflection, &s.maxDeflection, &s.maxDeflectionDepth, &s.maxMoment, &s.maxMomentDepth,
-                          &s.maxShear, &s.maxShearDepth})
+        for (double* v : {&s.topDeflection, &s.maxDeflection, &s.maxDeflectionDepth, &s.maxMoment,
+                          &s.maxMomentDepth, &s.maxShear, &s.maxShearDepth})
             *v = r.f64();
         const std::size_t n = p.station.size();
-        const bool consistent =
-            p.depth.size() == n && p.deflection.size() == n && p.slope.size() == n && p.moment.size() == n &&
-            p.shear.size() == n && p.reaction.size() == n && p.ei.size() == n &&
-            p.pressureTotal.size() == p.pressureDepth.size() &&
-            p.pressureWithoutSurcharge.size() == p.pressureDepth.size() &&
-            p.pressureSurcharge.size() == p.pressureDepth.size() && p.curveDepth.size() == p.curveStation.size() &&
-            p.curveStart.size() == p.curveStation.size() + 1 && p.curveY.size() == p.curveP.size() &&
-            p.curveStart.front() == 0 && p.curveStart.back() == static_cast<std::int64_t>(p.curveY.size());
+        const bool consistent = p.depth.size() == n && p.deflection.size() == n && p.slope.size() == n &&
+                                p.moment.size() == n && p.shear.size() == n && p.reaction.size() == n &&
+                                p.ei.size() == n && p.pressureTotal.size() == p.pressureDepth.size() &&
+                                p.pressureWithoutSurcharge.size() == p.pressureDepth.size() &&
+                                p.pressureSurcharge.size() == p.pressureDepth.size() &&
+                                p.curveDepth.size() == p.curveStation.size() &&
+                                p.curveStart.size() == p.curveStation.size() + 1 &&
+                                p.curveY.size() == p.curveP.size() && p.curveStart.front() == 0 &&
+                                p.curveStart.back() == static_cast<std::int64_t>(p.curveY.size());
         if (!consistent) throw std::invalid_argument("not the bytes of a kelda run");
         out.problems.push_back(std::move(p));
     }

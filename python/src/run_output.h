@@ -15,8 +15,8 @@ namespace kelda::python {
 class WallProject;
 
 struct RunOptions {
-    bool texts = false;    // keep the report, plot data and notes texts
-    bool pyCurves = true;  // gather the p-y curve each station used
+    bool texts = false;   // keep the report, plot data and notes texts
+    bool pyCurves = true; // gather the p-y curve each station used
 };
 
 // How the problems of a data file are named: "Stage k" for a staged file,
@@ -41,7 +41,7 @@ struct ProblemOutput {
     int number = 0;
     int units = 0;
     int iterations = 0;
-    std::string ending; // "completed", "warning" or "error"
+    std::string ending;  // "completed", "warning" or "error"
     std::string message; // the warnings, or the engine's text of the error
     std::vector<std::string> warnings;
     std::string stopCode;

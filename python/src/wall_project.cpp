@@ -173,41 +173,75 @@ bool soilInUse(const TProgramData& p) {
 const std::vector<TableSpec>& tableSpecs() {
     using C = Conversion;
     static const std::vector<TableSpec> specs = {
-        {"restraints", &ProjectTables::soillayer, TableKind::Plain,
+        {"restraints",
+         &ProjectTables::soillayer,
+         TableKind::Plain,
          {{0, C::None}, {1, C::None}, {2, C::None}, {3, C::None}},
          [](const TProgramData& p) { return p.UseRestraints; },
          [](TProgramData& p, bool on) { p.UseRestraints = on; }},
-        {"sections", &ProjectTables::pileSect, TableKind::Plain,
+        {"sections",
+         &ProjectTables::pileSect,
+         TableKind::Plain,
          {{0, C::None}, {1, C::None}, {2, C::None}, {3, C::None}},
-         [](const TProgramData&) { return true; }, nullptr},
+         [](const TProgramData&) { return true; },
+         nullptr},
         // The program's tables hold the mode first; the records put the nodes
         // first, as the wall stiffness rows do.
-        {"loads", &ProjectTables::boundCond, TableKind::Plain,
+        {"loads",
+         &ProjectTables::boundCond,
+         TableKind::Plain,
          {{1, C::None}, {2, C::None}, {0, C::None}, {3, C::None}, {4, C::None}, {5, C::None}},
          [](const TProgramData& p) { return p.UseConcentratedLoads; },
          [](TProgramData& p, bool on) { p.UseConcentratedLoads = on; }},
-        {"springs", &ProjectTables::soilStrength, TableKind::Plain,
+        {"springs",
+         &ProjectTables::soilStrength,
+         TableKind::Plain,
          {{1, C::None}, {2, C::None}, {0, C::None}, {3, C::None}, {4, C::None}},
-         [](const TProgramData& p) { return p.UseSprings; }, [](TProgramData& p, bool on) { p.UseSprings = on; }},
-        {"py_modifiers", &ProjectTables::pyMod, TableKind::Plain, {{0, C::Depth}, {1, C::None}, {2, C::None}},
-         [](const TProgramData& p) { return p.UsePYMod; }, [](TProgramData& p, bool on) { p.UsePYMod = on; }},
-        {"distributed_loads", &ProjectTables::distLoad, TableKind::Plain, {{0, C::Depth}, {1, C::LineLoad}},
-         [](const TProgramData& p) { return p.UserPressure; }, nullptr},
-        {"long_term_distributed_loads", &ProjectTables::longDist, TableKind::Plain,
+         [](const TProgramData& p) { return p.UseSprings; },
+         [](TProgramData& p, bool on) { p.UseSprings = on; }},
+        {"py_modifiers",
+         &ProjectTables::pyMod,
+         TableKind::Plain,
+         {{0, C::Depth}, {1, C::None}, {2, C::None}},
+         [](const TProgramData& p) { return p.UsePYMod; },
+         [](TProgramData& p, bool on) { p.UsePYMod = on; }},
+        {"distributed_loads",
+         &ProjectTables::distLoad,
+         TableKind::Plain,
          {{0, C::Depth}, {1, C::LineLoad}},
-         [](const TProgramData& p) { return p.LongTerm && p.UserPressure; }, nullptr},
-        {"surcharges", &ProjectTables::surchargeTable, TableKind::Plain,
+         [](const TProgramData& p) { return p.UserPressure; },
+         nullptr},
+        {"long_term_distributed_loads",
+         &ProjectTables::longDist,
+         TableKind::Plain,
+         {{0, C::Depth}, {1, C::LineLoad}},
+         [](const TProgramData& p) { return p.LongTerm && p.UserPressure; },
+         nullptr},
+        {"surcharges",
+         &ProjectTables::surchargeTable,
+         TableKind::Plain,
          {{0, C::None}, {1, C::None}, {2, C::Millimetres}, {3, C::Millimetres}},
          [](const TProgramData& p) { return p.UseSurcharge && soilInUse(p); },
          [](TProgramData& p, bool on) { p.UseSurcharge = on; }},
         {"layers", &ProjectTables::newSoil, TableKind::Layers, {}, soilInUse, nullptr},
-        {"long_term_layers", &ProjectTables::longSoil, TableKind::Layers, {},
-         [](const TProgramData& p) { return p.LongTerm && soilInUse(p); }, nullptr},
-        {"py_curves", &ProjectTables::pyCurves2, TableKind::PyCurves, {},
+        {"long_term_layers",
+         &ProjectTables::longSoil,
+         TableKind::Layers,
+         {},
+         [](const TProgramData& p) { return p.LongTerm && soilInUse(p); },
+         nullptr},
+        {"py_curves",
+         &ProjectTables::pyCurves2,
+         TableKind::PyCurves,
+         {},
          [](const TProgramData& p) { return p.UseExternalPY; },
          [](TProgramData& p, bool on) { p.UseExternalPY = on; }},
-        {"ei_curves", &ProjectTables::meiCurves2, TableKind::EICurves, {},
-         [](const TProgramData& p) { return p.UseEICurves; }, [](TProgramData& p, bool on) { p.UseEICurves = on; }},
+        {"ei_curves",
+         &ProjectTables::meiCurves2,
+         TableKind::EICurves,
+         {},
+         [](const TProgramData& p) { return p.UseEICurves; },
+         [](TProgramData& p, bool on) { p.UseEICurves = on; }},
     };
     return specs;
 }
@@ -325,12 +359,13 @@ void writeTable(TProgramData& p, const TableSpec& spec, const Rows& rows) {
             const int columns = parameters != nullptr ? parameters->columnCount() : 0;
             if (row.size() != 2 + 2 * static_cast<std::size_t>(columns))
                 throw ChangeError(where + ": soil type " + std::to_string(type) + " takes " +
-                                  std::to_string(columns) + " values at the top and " + std::to_string(columns) +
-                                  " at the bottom of the layer");
+                                  std::to_string(columns) + " values at the top and " +
+                                  std::to_string(columns) + " at the bottom of the layer");
             for (int side = 0; side < 2; ++side)
                 for (int c = 0; c < columns; ++c)
                     parameters->setFloat(
-                        c, side, soilToHeld(p.Units, type, c, row[2 + static_cast<std::size_t>(side * columns + c)]));
+                        c, side,
+                        soilToHeld(p.Units, type, c, row[2 + static_cast<std::size_t>(side * columns + c)]));
             break;
         }
         case TableKind::PyCurves:
@@ -378,8 +413,9 @@ std::vector<std::string> apply(TProgramData& p, const BlockChanges& changes) {
     if (changes.increments || changes.incrementLength) {
         // Node-numbered inputs stay at their depths, as the program keeps
         // them when the division is changed in its dialog.
-        data::DivisionChangeReport report = data::ApplyDivisionChange(
-            p, changes.increments.value_or(p.Increments), changes.incrementLength.value_or(p.IncrementLength), true);
+        data::DivisionChangeReport report =
+            data::ApplyDivisionChange(p, changes.increments.value_or(p.Increments),
+                                      changes.incrementLength.value_or(p.IncrementLength), true);
         // A table given anew in the same change is taken as it is given.
         std::erase_if(report.shifts, [&](const data::NodeShift& shift) {
             for (const auto& [name, rows] : changes.tables)
@@ -402,7 +438,8 @@ std::string shiftLine(const std::string& message, long offset) {
     const char* begin = message.data() + prefix.size();
     const auto [end, ec] = std::from_chars(begin, message.data() + message.size(), line);
     if (ec != std::errc()) return message;
-    return std::string(prefix) + std::to_string(line + offset) + std::string(end, message.data() + message.size());
+    return std::string(prefix) + std::to_string(line + offset) +
+           std::string(end, message.data() + message.size());
 }
 
 long lineCount(std::string_view text) {
@@ -469,10 +506,12 @@ WallProject::~WallProject() {
     recycle(blocks_);
 }
 
-std::vector<std::unique_ptr<TProgramData>> WallProject::readBlocks(const std::string& text, DataFormat format) {
+std::vector<std::unique_ptr<TProgramData>> WallProject::readBlocks(const std::string& text,
+                                                                   DataFormat format) {
     std::vector<std::unique_ptr<TProgramData>> blocks;
     auto first = pool().take();
-    if (data::FileResult r = first->ReadDataText(text, std::string(), format); !r) throw ReadFailure(r.message);
+    if (data::FileResult r = first->ReadDataText(text, std::string(), format); !r)
+        throw ReadFailure(r.message);
     const int stages = first->StageCount;
     if (stages <= 1) {
         blocks.push_back(std::move(first));
@@ -527,7 +566,8 @@ std::string WallProject::assemble(const std::vector<std::unique_ptr<TProgramData
     return text;
 }
 
-std::shared_ptr<const WallProject> WallProject::fromBlocks(std::vector<std::unique_ptr<TProgramData>> blocks) {
+std::shared_ptr<const WallProject>
+WallProject::fromBlocks(std::vector<std::unique_ptr<TProgramData>> blocks) {
     std::shared_ptr<WallProject> project(new WallProject());
     project->text_ = assemble(blocks);
     recycle(blocks);
@@ -598,7 +638,8 @@ std::shared_ptr<const WallProject> WallProject::changed(const std::vector<BlockC
 }
 
 const TProgramData& WallProject::block(int b) const {
-    if (b < 0 || static_cast<std::size_t>(b) >= blocks_.size()) throw ChangeError("no stage " + std::to_string(b + 1));
+    if (b < 0 || static_cast<std::size_t>(b) >= blocks_.size())
+        throw ChangeError("no stage " + std::to_string(b + 1));
     return *blocks_[static_cast<std::size_t>(b)];
 }
 
@@ -629,7 +670,8 @@ Rows WallProject::table(int b, std::string_view name) const {
 std::vector<std::string> WallProject::scalarNames() {
     std::vector<std::string> names{"units", "increments"};
     for (const RealField& f : kRealFields) names.emplace_back(f.name);
-    for (const char* n : {"extra_option", "earth_pressure", "generate_py", "long_term"}) names.emplace_back(n);
+    for (const char* n : {"extra_option", "earth_pressure", "generate_py", "long_term"})
+        names.emplace_back(n);
     return names;
 }
 

@@ -67,7 +67,8 @@ public:
     // Reads the text of a data file of the given format; throws ReadFailure.
     static std::shared_ptr<const WallProject> read(std::string text, data::DataFormat format);
     // A staged project of 2 to 5 stages, each the single block of one project.
-    static std::shared_ptr<const WallProject> staged(const std::vector<std::shared_ptr<const WallProject>>& stages);
+    static std::shared_ptr<const WallProject>
+    staged(const std::vector<std::shared_ptr<const WallProject>>& stages);
 
     WallProject(const WallProject&) = delete;
     WallProject& operator=(const WallProject&) = delete;
@@ -101,7 +102,8 @@ private:
     static std::vector<std::unique_ptr<data::TProgramData>> readBlocks(const std::string& text,
                                                                        data::DataFormat format);
     static std::string assemble(const std::vector<std::unique_ptr<data::TProgramData>>& blocks);
-    static std::shared_ptr<const WallProject> fromBlocks(std::vector<std::unique_ptr<data::TProgramData>> blocks);
+    static std::shared_ptr<const WallProject>
+    fromBlocks(std::vector<std::unique_ptr<data::TProgramData>> blocks);
     const data::TProgramData& block(int b) const;
 
     std::string text_;

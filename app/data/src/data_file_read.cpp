@@ -111,7 +111,8 @@ private:
             // into its stage files; 0 or less means an unstaged project.
             const int stages = in_.ReadInteger();
             if (stages > kMaxStages)
-                in_.Fail("An integer from 1 to " + std::to_string(kMaxStages) + " was expected but not found.");
+                in_.Fail("An integer from 1 to " + std::to_string(kMaxStages) +
+                         " was expected but not found.");
             p_.StageCount = stages < 1 ? 1 : stages;
         }
         int momentEISets = 0;
@@ -435,7 +436,8 @@ FileResult TProgramData::ReadStageText(std::string text) {
         std::string title = in.ReadLine();
         if (title.find(kStageTitle.substr(0, kStageTitle.size() - 1)) == std::string::npos)
             Title = std::move(title);
-        BlockReader(*this, in, CurrentFormat ? DataFormat::Format2013 : DataFormat::Format30, Context::StageBlock)
+        BlockReader(*this, in, CurrentFormat ? DataFormat::Format2013 : DataFormat::Format30,
+                    Context::StageBlock)
             .read();
         LongTerm = in.ReadInteger() == 9;
     } catch (const EReadError& e) {
