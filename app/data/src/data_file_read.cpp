@@ -111,8 +111,7 @@ private:
             // into its stage files; 0 or less means an unstaged project.
             const int stages = in_.ReadInteger();
             if (stages > kMaxStages)
-                in_.Fail("An integer from 1 to " + std::to_string(kMaxStages) +
-                         " was expected but not found.");
+                in_.Fail("An integer from 1 to " + std::to_string(kMaxStages) + " was expected but not found.");
             p_.StageCount = stages < 1 ? 1 : stages;
         }
         int momentEISets = 0;
