@@ -13,6 +13,7 @@
 #include "kelda/ikelda.h"
 #include "line_layout.h"
 #include "plot_file.h"
+#include "report_messages.h"
 #include "run_driver.h"
 
 namespace kelda {
@@ -113,15 +114,16 @@ RunSummary runAnalysis(const RunPaths& paths, std::ostream& console, const Summa
         std::ofstream& notes = notesFile.stream();
         if (!report.is_open() || !plot.is_open() || !notes.is_open()) {
             summary.ending = RunEnding::OutputNotOpened;
-            summary.message = "THE OUTPUT FILES CANNOT BE CREATED: " +
-                              (!report.is_open() ? paths.report : !plot.is_open() ? paths.plot : paths.notes);
+            summary.message = std::string(message::kOutputNotCreated) + (!report.is_open() ? paths.report
+                                                                         : !plot.is_open() ? paths.plot
+                                                                                           : paths.notes);
             return summary;
         }
         if (!dataOpen) {
             // The report still tells the engineer why nothing was analysed.
             summary.ending = RunEnding::DataFileNotOpened;
-            summary.message = "THE DATA FILE CANNOT BE OPENED: " + paths.data;
-            layout::write(report, "( / / 5X A )", {"ERROR -- " + summary.message});
+            summary.message = std::string(message::kDataFileNotOpened) + paths.data;
+            layout::write(report, "( / / 5X A )", {std::string(message::kErrorPrefix) + summary.message});
             layout::write(report, "( / / / '     END OF ANALYSIS                             ' )");
             plot << " 1 0 0\n";
             return summary;
@@ -133,7 +135,7 @@ RunSummary runAnalysis(const RunPaths& paths, std::ostream& console, const Summa
         if (report.fail() || plot.fail() || notes.fail()) summary.outputWritten = false;
     } catch (...) {
         summary.ending = RunEnding::InternalError;
-        summary.message = "INTERNAL ERROR IN THE ENGINE";
+        summary.message = message::kInternalError;
     }
     return summary;
 }
@@ -145,8 +147,8 @@ extern "C" std::int32_t IKELDA(std::int32_t interfaceNumber) {
     try {
         kelda::RunPaths paths;
         if (!kelda::readNamesFile("NAMES.dat", paths)) {
-            std::cerr << " PLEASE CREATE AN INPUT DATA FILE AND SAVE IT\n"
-                      << " BEFORE COMPUTATION.  TRY IT AGAIN!\n";
+            std::cerr << kelda::message::kCreateDataFile << '\n'
+                      << kelda::message::kBeforeComputation << '\n';
             return 0;
         }
         // The caller reads the files; the summary is not handed on.

@@ -1,6 +1,5 @@
 #include "wall_project.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -429,67 +428,6 @@ std::vector<std::string> apply(TProgramData& p, const BlockChanges& changes) {
     return notes;
 }
 
-// The reader's messages name the line of the text it read; a stage block's
-// line is counted here from the start of the whole file.
-std::string shiftLine(const std::string& message, long offset) {
-    constexpr std::string_view prefix = "Error on Line ";
-    if (offset == 0 || message.rfind(prefix, 0) != 0) return message;
-    long line = 0;
-    const char* begin = message.data() + prefix.size();
-    const auto [end, ec] = std::from_chars(begin, message.data() + message.size(), line);
-    if (ec != std::errc()) return message;
-    return std::string(prefix) + std::to_string(line + offset) +
-           std::string(end, message.data() + message.size());
-}
-
-long lineCount(std::string_view text) {
-    long lines = 0;
-    for (const char c : text)
-        if (c == '\n') ++lines;
-    return lines;
-}
-
-// Projects of projects that are gone, kept for the next read: making the
-// tables of a project costs more than reading a typical file into them, and
-// a study makes three projects per variant. Reading starts with the state
-// of a new project (NewProject), so a project taken from here holds nothing
-// of its past.
-class ProjectPool {
-public:
-    std::unique_ptr<TProgramData> take() {
-        {
-            const std::lock_guard lock(mutex_);
-            if (!free_.empty()) {
-                std::unique_ptr<TProgramData> p = std::move(free_.back());
-                free_.pop_back();
-                return p;
-            }
-        }
-        return std::make_unique<TProgramData>();
-    }
-    void give(std::unique_ptr<TProgramData> p) {
-        const std::lock_guard lock(mutex_);
-        if (free_.size() < kKept) free_.push_back(std::move(p));
-    }
-
-private:
-    static constexpr std::size_t kKept = 64;
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<TProgramData>> free_;
-};
-
-ProjectPool& pool() {
-    // Never destroyed: projects may go back to it while the process ends.
-    static ProjectPool* const p = new ProjectPool();
-    return *p;
-}
-
-void recycle(std::vector<std::unique_ptr<TProgramData>>& blocks) {
-    for (auto& b : blocks)
-        if (b) pool().give(std::move(b));
-    blocks.clear();
-}
-
 } // namespace
 
 std::unique_ptr<TProgramData> takeProject() {
@@ -517,27 +455,37 @@ std::vector<std::unique_ptr<TProgramData>> WallProject::readBlocks(const std::st
         blocks.push_back(std::move(first));
         return blocks;
     }
-    if (format != DataFormat::Format2013) pool().give(std::move(first));
-    // As the program opens a staged file: the file is read (stage 1), cut
-    // into stage blocks, and each stage read over that project; an old
-    // format's stages, stage 1 included, are read by the old rules.
-    const std::vector<std::string> pieces = data::SplitStageBlocks(text, stages);
-    long offset = 0;
+    std::vector<std::string> pieces = first->StageBlocks(text);
+    if (format != DataFormat::Format2013) {
+        // An old staged file is brought to the current format as the program
+        // opens it: each stage read by the old rules over the state the
+        // previous one left, and written again.
+        for (int k = 1; k <= stages; ++k) {
+            first->CurrentStage = k;
+            first->CurrentFormat = false;
+            const data::FileResult r = first->ReadStageText(pieces[static_cast<std::size_t>(k - 1)]);
+            first->CurrentFormat = true;
+            first->StageCount = stages;
+            if (!r) throw ReadFailure(r.message);
+            pieces[static_cast<std::size_t>(k - 1)] = first->StageBlockText();
+        }
+        std::string converted;
+        for (const std::string& piece : pieces) converted += piece;
+        pool().give(std::move(first));
+        return readBlocks(converted, DataFormat::Format2013);
+    }
+    // Stage k as the program holds it after changing from stage 1 to it: the
+    // file read (stage 1 in memory), then stage k's block read over it.
     for (int k = 1; k <= stages; ++k) {
-        // A stage the file does not hold starts as a copy of the one before.
-        const std::size_t piece = std::min(static_cast<std::size_t>(k), pieces.size()) - 1;
         std::unique_ptr<TProgramData> block;
-        if (k == 1 && format == DataFormat::Format2013) {
+        if (k == 1) {
             block = std::move(first);
         } else {
             block = pool().take();
             block->ReadDataText(text, std::string(), format);
-            block->CurrentFormat = format == DataFormat::Format2013;
-            const data::FileResult r = block->ReadStageText(pieces[piece]);
-            block->CurrentFormat = true;
-            if (!r) throw ReadFailure(shiftLine(r.message, offset));
+            if (data::FileResult r = block->ReadStageText(pieces[static_cast<std::size_t>(k - 1)]); !r)
+                throw ReadFailure(r.message);
         }
-        if (static_cast<std::size_t>(k) <= pieces.size()) offset += lineCount(pieces[piece]);
         block->StageCount = stages;
         block->CurrentStage = k;
         block->LongTerm = false;

@@ -52,13 +52,6 @@ DataFormat FormatFromFileName(const std::string& fileName);
 // by ".st" followed by k, in the same folder.
 std::string StageFileOf(const std::string& dataFile, int stage);
 
-// The blocks of a staged data file's text, cut as SplitIntoStageFiles cuts
-// them into stage files: stage 1 from the first line, every later line that
-// holds the stage heading starting the next stage (the last line is not
-// examined). At most `stageCount` blocks, fewer when the text holds fewer;
-// every line ends with CR LF.
-std::vector<std::string> SplitStageBlocks(std::string_view text, int stageCount);
-
 class TProgramData {
 public:
     // A new project.
@@ -148,7 +141,11 @@ public:
     // while CurrentFormat is off).
     FileResult ReadStageBlock(const std::string& fileName);
     // The same over the text of a stage block already in memory.
-    FileResult ReadStageText(std::string text);
+    FileResult ReadStageText(std::string text) { return readStageText(std::move(text)); }
+    // The stage blocks of the staged data file `text` that ReadDataText has
+    // just read into this project, cut where its reader found each stage to
+    // begin, as Open cuts them into the stage files (CR LF line ends).
+    std::vector<std::string> StageBlocks(std::string_view text) const;
     // Cuts a staged data file into its stage files (stage k's lines into
     // StageFileOf(dataFile, k), for k = 1 to StageCount), after deleting the
     // stage files 1 to 5 of that name.
@@ -170,7 +167,8 @@ public:
     // holding what was read (the main window then keeps the project it had
     // and discards this one). `progress` is told
     // each stage number while an old staged file is converted.
-    FileResult Open(const std::string& fileName, DataFormat format, const std::function<void(int)>& progress = {});
+    FileResult Open(const std::string& fileName, DataFormat format,
+                    const std::function<void(int)>& progress = {});
     // File Save: a single-stage project is written with WriteDataFile; a
     // staged one writes the current stage's block and assembles the data
     // file from the stage files.
@@ -191,7 +189,9 @@ public:
     // OK of the staged-construction dialog with `stages` (1 to 5): making a
     // project staged, adding, removing and resetting stages.
     FileResult ApplyStageCount(int stages);
-    // Changes to stage k; the modified state is the same afterwards.
+    // Changes to stage k; the modified state is the same afterwards. A stage
+    // file that has gone is rebuilt from the saved data file; when that does
+    // not hold the stage either, the change fails and stays on this stage.
     FileResult ChangeStage(int stage);
     // Copy Previous Stage (after the user said Yes): the previous stage's data
     // become the current stage's, written into its stage file.
@@ -211,8 +211,18 @@ private:
     std::string stageBlockText();
     void fillToMinimumRows();
     FileResult deleteStageFiles(const std::string& dataFile, int first, int last);
+    // Rebuilds a missing stage file from the saved data file, or says why it cannot.
+    FileResult ensureStageFile(int stage);
+    // One stage's block from its text (ReadStageBlock without the file).
+    FileResult readStageText(std::string text);
+    // Stage files 1 to blocks.size() of `dataFile` from `blocks`, all or none;
+    // the stage files beyond them are removed.
+    FileResult writeStageFiles(const std::string& dataFile, const std::vector<std::string>& blocks);
 
     std::unique_ptr<ProjectTables> tables_;
+    // Where the blocks of stages 2, 3, ... begin in the staged data file last
+    // read (1-based line numbers): Open cuts the stage files there.
+    std::vector<long> stageStarts_;
     bool modified_ = false;
 };
 
