@@ -428,6 +428,47 @@ std::vector<std::string> apply(TProgramData& p, const BlockChanges& changes) {
     return notes;
 }
 
+// Projects of projects that are gone, kept for the next read: making the
+// tables of a project costs more than reading a typical file into them, and
+// a study makes three projects per variant. Reading starts with the state
+// of a new project (NewProject), so a project taken from here holds nothing
+// of its past.
+class ProjectPool {
+public:
+    std::unique_ptr<TProgramData> take() {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                std::unique_ptr<TProgramData> p = std::move(free_.back());
+                free_.pop_back();
+                return p;
+            }
+        }
+        return std::make_unique<TProgramData>();
+    }
+    void give(std::unique_ptr<TProgramData> p) {
+        const std::lock_guard lock(mutex_);
+        if (free_.size() < kKept) free_.push_back(std::move(p));
+    }
+
+private:
+    static constexpr std::size_t kKept = 64;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<TProgramData>> free_;
+};
+
+ProjectPool& pool() {
+    // Never destroyed: projects may go back to it while the process ends.
+    static ProjectPool* const p = new ProjectPool();
+    return *p;
+}
+
+void recycle(std::vector<std::unique_ptr<TProgramData>>& blocks) {
+    for (auto& b : blocks)
+        if (b) pool().give(std::move(b));
+    blocks.clear();
+}
+
 } // namespace
 
 std::unique_ptr<TProgramData> takeProject() {
