@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "run/analysis_run.h"
 #include "run/dynamic_library.h"
@@ -70,11 +73,13 @@ private slots:
     void libraryFailures_data();
     void libraryFailures();
     void refusingEngine();
+    void engineReplacedOnDiskBetweenRuns();
     void duringTheCall();
     void namesFileCannotBeWritten();
     void reportNotWritten_data();
     void reportNotWritten();
     void pathTooLongForTheEngine();
+    void twoProgramsRunAtOnce();
     void dynamicLibrary();
     void runFilesReplaceTheExtension_data();
     void runFilesReplaceTheExtension();
@@ -141,8 +146,8 @@ void AnalysisRunTest::missingLibraryFailsThenRestoredLibraryRuns() {
         const EngineOverride missing(QStringLiteral("/nonexistent/libKelda2013_DLL.so"));
         const RunOutcome outcome = RunEngine(m_dataFile);
         QCOMPARE(outcome.status, RunStatus::LibraryFailed);
-        QCOMPARE(outcome.message, QStringLiteral("Attempt to initialize DLL failed"));
-        QVERIFY(outcome.detail.contains(QLatin1String(kMsgLibraryNotFound)));
+        QCOMPARE(outcome.message, QStringLiteral("Attempt to initialize DLL failed\r/nonexistent/"
+                                                 "libKelda2013_DLL.so: Library could not be located"));
         QVERIFY(!QFile::exists(RunFilesFor(m_dataFile).report));
     }
     // The library put back (a copy in a folder of its own) runs at once.
@@ -169,8 +174,12 @@ void AnalysisRunTest::libraryFailures() {
     const EngineOverride chosen(library);
     const RunOutcome outcome = RunEngine(m_dataFile);
     QCOMPARE(outcome.status, RunStatus::LibraryFailed);
-    QCOMPARE(outcome.message, QString::fromLatin1(kMsgInitializeFailed));
+    // The loader's reason stands under the message, naming the installed
+    // file (not the run's private copy).
+    QCOMPARE(outcome.message, QString::fromLatin1(kMsgInitializeFailed) + '\r' + outcome.detail);
+    QVERIFY2(outcome.detail.startsWith(library + QStringLiteral(": ")), qPrintable(outcome.detail));
     QVERIFY2(outcome.detail.contains(reason), qPrintable(outcome.detail));
+    QVERIFY2(!outcome.detail.contains(EngineWorkingFolder()), qPrintable(outcome.detail));
     QVERIFY(!QFile::exists(RunFilesFor(m_dataFile).report));
 }
 
@@ -180,6 +189,28 @@ void AnalysisRunTest::refusingEngine() {
     QCOMPARE(outcome.status, RunStatus::Refused);
     QCOMPARE(outcome.message, QStringLiteral("Computations can not be performed. Executable files are not "
                                              "consistent.\rYou may need to reinstall the program."));
+}
+
+// The engine file overwritten in place (as cp or an install over it does)
+// between two runs of one program: no run leaves the engine mapped, and the
+// second run loads the new file rather than meeting the old one's pages.
+void AnalysisRunTest::engineReplacedOnDiskBetweenRuns() {
+    const QString installed = m_dir.filePath(QStringLiteral("program/libKelda2013_DLL.so"));
+    QVERIFY(QDir().mkpath(QFileInfo(installed).absolutePath()));
+    QFile::remove(installed);
+    QVERIFY(QFile::copy(QStringLiteral(KELDA_ENGINE_FILE), installed));
+    const EngineOverride chosen(installed);
+    QCOMPARE(RunEngine(m_dataFile).status, RunStatus::Completed);
+    const QByteArray maps = readAll(QStringLiteral("/proc/self/maps"));
+    QVERIFY2(!maps.contains(QFile::encodeName(EngineWorkingFolder())) &&
+                 !maps.contains(QFile::encodeName(installed)),
+             "the engine is still mapped after the run");
+    {
+        QFile replaced(installed);
+        QVERIFY(replaced.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        replaced.write(readAll(QStringLiteral(KELDA_TEST_ENGINE_REFUSING)));
+    }
+    QCOMPARE(RunEngine(m_dataFile).status, RunStatus::Refused);
 }
 
 // While the engine runs: the working folder is the current directory, the
@@ -192,7 +223,10 @@ void AnalysisRunTest::duringTheCall() {
     QCOMPARE(outcome.status, RunStatus::Completed);
     QVERIFY(s_inside.called);
     QCOMPARE(s_inside.interfaceNumber, 8);
-    QCOMPARE(s_inside.currentDirectory, EngineWorkingFolder());
+    // A folder of this run's own, under the per-user working folder, gone
+    // afterwards (cleanup() finds the working folder empty).
+    QCOMPARE(QFileInfo(s_inside.currentDirectory).absolutePath(), EngineWorkingFolder());
+    QVERIFY(!QFileInfo::exists(s_inside.currentDirectory));
     const QString base = QFileInfo(m_dataFile).absolutePath() + QStringLiteral("/cantilever wall");
     QCOMPARE(s_inside.namesFile,
              (QStringList{base + ".kl4d", base + ".kl4o", base + ".kl4p", base + ".kl4r", ""}));
@@ -226,7 +260,8 @@ void AnalysisRunTest::reportNotWritten() {
         QVERIFY(old.flush());
         // An hour old, so that the engine cutting it to nothing is seen as a
         // change of time however quickly the run follows.
-        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        QVERIFY(
+            old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
     const RunOutcome outcome = RunEngine(m_dataFile);
     QDir(folder).removeRecursively();
@@ -270,6 +305,34 @@ void AnalysisRunTest::pathTooLongForTheEngine() {
     QVERIFY2(outcome.message.contains(QLatin1String("longer than 255 characters")),
              qPrintable(outcome.message));
     QCOMPARE(filesIn(deep), QStringList{QStringLiteral("wall.kl4d")});
+}
+
+// Two programs of one user running analyses at the same time, each on its
+// own project: every run of each completes on its own project (a shared
+// names file made a quarter of them fail or analyse the other's), and no
+// working folder is left behind.
+void AnalysisRunTest::twoProgramsRunAtOnce() {
+    const QString other = m_dir.filePath(QStringLiteral("other walls/tie-back.kl4d"));
+    QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
+    QFile::remove(other);
+    QVERIFY(QFile::copy(QStringLiteral(KELDA_SOURCE_DIR "/examples/anchored-tie-back.kl4d"), other));
+    const QList<QStringList> programs{{m_dataFile, QStringLiteral("Cantilever sheet-pile wall, 12 m")},
+                                      {other, QStringLiteral("Anchored sheet pile wall, 8 m")}};
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (const QStringList& program : programs) {
+        running.push_back(std::make_unique<QProcess>());
+        running.back()->setProcessChannelMode(QProcess::MergedChannels);
+        running.back()->start(QStringLiteral(KELDA_RUN_REPEATEDLY),
+                              program + QStringList{QStringLiteral("15")});
+    }
+    for (const auto& process : running) {
+        QVERIFY(process->waitForFinished(120000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        const QByteArray output = process->readAll();
+        QVERIFY2(process->exitCode() == 0, output.constData());
+    }
+    const QString shared = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Varnik/KELDA 2013/run");
+    QCOMPARE(filesIn(shared), QStringList());
 }
 
 void AnalysisRunTest::dynamicLibrary() {
