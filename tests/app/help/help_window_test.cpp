@@ -4,6 +4,11 @@
 // declare exists in the built manual.
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QTableView>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -21,6 +26,8 @@
 #include "main_form_fixture.h"
 #include "mainwindow/main_form.h"
 #include "screenshot.h"
+#include "tables/table_form.h"
+#include "tables/table_windows.h"
 
 using namespace kelda::app;
 using namespace kelda::app::testing;
@@ -240,6 +247,55 @@ private slots:
         QCOMPARE(help->searchResults()->count(), 1);
         QCOMPARE(help->searchResults()->item(0)->text(), QStringLiteral("Nothing found for \"zyzzyva\"."));
         QVERIFY(!(help->searchResults()->item(0)->flags() & Qt::ItemIsEnabled));
+    }
+
+    // A layer's parameter table labels its rows and says what it is for; its
+    // headings tell the quantity, its unit in the project's units and, where
+    // there are any, its limits.
+    void tableWindowsExplainThemselves() {
+        m_form->project().GeneratePY = true;
+        m_form->show();
+        auto& soil = m_form->project().Tables().newSoil;
+        soil.ensureMinRows();
+        soil.cell(0, 0).setInteger(4); // sand
+        kelda::tables::TTableForm* form = m_form->tableWindows().edit(*soil.cell(2, 0).asTable());
+        QVERIFY(form != nullptr);
+        QTableView* grid = form->grid();
+        QCOMPARE(grid->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("Top of layer"));
+        QCOMPARE(grid->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("Bottom of layer"));
+        QVERIFY(form->purposeLabel() != nullptr);
+        QVERIFY(form->purposeLabel()->text().startsWith(QStringLiteral("The layer's parameters")));
+        const QString tip = grid->model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString();
+        QVERIFY2(tip.startsWith(QStringLiteral("Total unit weight")), qPrintable(tip));
+        QVERIFY2(tip.endsWith(QStringLiteral("Unit: lbs/ft^3")), qPrintable(tip));
+
+        // The picture of a heading's tooltip over its window.
+        QMdiSubWindow* sub = m_form->mdiArea()->activeSubWindow();
+        QVERIFY(sub != nullptr);
+        QTest::qWait(50);
+        QHeaderView* header = grid->horizontalHeader();
+        const QPoint at = header->mapToGlobal(QPoint(header->sectionViewportPosition(0) + 20, header->height() - 4));
+        QToolTip::showText(at, tip, header);
+        QWidget* tipLabel = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible()) tipLabel = w;
+        QVERIFY(tipLabel != nullptr);
+        // The window and the tooltip, which may reach beyond it, on one picture.
+        const QRect window(sub->mapToGlobal(QPoint(0, 0)), sub->size());
+        const QRect tipRect(tipLabel->mapToGlobal(QPoint(0, 0)), tipLabel->size());
+        const QRect both = window.united(tipRect).adjusted(0, 0, 8, 8);
+        QPixmap picture(both.size() * sub->devicePixelRatioF());
+        picture.setDevicePixelRatio(sub->devicePixelRatioF());
+        picture.fill(QColor(0xa0, 0xa0, 0xa0));
+        QPainter painter(&picture);
+        painter.drawPixmap(window.topLeft() - both.topLeft(), sub->grab());
+        painter.drawPixmap(tipRect.topLeft() - both.topLeft(), tipLabel->grab());
+        painter.end();
+        const QString dir = qEnvironmentVariable("KELDA_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            picture.save(dir + QStringLiteral("/table-heading-tooltip") +
+                         qEnvironmentVariable("KELDA_SCREENSHOT_SUFFIX") + QStringLiteral(".png"));
+        QToolTip::hideText();
     }
 
     void screenshots() {
