@@ -6,18 +6,18 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
-#include <QTableView>
-#include <QToolTip>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include "help/context_help.h"
@@ -52,6 +52,21 @@ THelpWindow* pressF1On(QWidget* widget) {
 }
 
 } // namespace
+
+// The tooltip of the field named `caption` in the open dialog titled `dialog`;
+// its label carries the same.
+QString fieldToolTip(const QString& dialog, const QString& caption) {
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName() != dialog) continue;
+        auto* field = w->findChild<QWidget*>(caption);
+        if (field == nullptr) continue;
+        for (QLabel* label : w->findChildren<QLabel*>())
+            if (label->buddy() == field && label->toolTip() != field->toolTip())
+                return QStringLiteral("label differs");
+        return field->toolTip();
+    }
+    return QStringLiteral("no field %1 in %2").arg(caption, dialog);
+}
 
 class HelpWindowTest : public QObject {
     Q_OBJECT
@@ -274,7 +289,8 @@ private slots:
         QVERIFY(sub != nullptr);
         QTest::qWait(50);
         QHeaderView* header = grid->horizontalHeader();
-        const QPoint at = header->mapToGlobal(QPoint(header->sectionViewportPosition(0) + 20, header->height() - 4));
+        const QPoint at =
+            header->mapToGlobal(QPoint(header->sectionViewportPosition(0) + 20, header->height() - 4));
         QToolTip::showText(at, tip, header);
         QWidget* tipLabel = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -296,6 +312,31 @@ private slots:
             picture.save(dir + QStringLiteral("/table-heading-tooltip") +
                          qEnvironmentVariable("KELDA_SCREENSHOT_SUFFIX") + QStringLiteral(".png"));
         QToolTip::hideText();
+    }
+
+    // A dialog's fields tell what they are, their unit in the project's units
+    // and their limits, on the field and its label; the unit follows a
+    // switch of the unit system.
+    void dialogFieldsExplainThemselves() {
+        m_form->project().GeneratePY = true;
+        m_form->show();
+        m_form->action(CommandId::DataWallProperties)->trigger();
+        const QString increments =
+            fieldToolTip(QStringLiteral("Wall Properties"), QStringLiteral("&Increments (nodes)"));
+        QCOMPARE(increments, QStringLiteral("Number of equal increments of the wall: node 0 is its top,\n"
+                                            "node n its tip.\nLimits: 1 to 300, whole numbers"));
+        m_form->action(CommandId::DataWallConfiguration)->trigger();
+        const QString slope =
+            fieldToolTip(QStringLiteral("Wall Configuration"), QStringLiteral("Slope of the backfill, Beta"));
+        QVERIFY2(slope.endsWith(QStringLiteral("\nUnit: deg.\nLimits: -45 to 45")), qPrintable(slope));
+        const QString width = QStringLiteral("&Width for Active Earth Press. Calculation, Wa");
+        QVERIFY2(fieldToolTip(QStringLiteral("Wall Configuration"), width)
+                     .endsWith(QStringLiteral("\nUnit: in\nLimits: at most 1200")),
+                 qPrintable(fieldToolTip(QStringLiteral("Wall Configuration"), width)));
+        m_form->action(CommandId::UnitsSI)->trigger();
+        QVERIFY2(fieldToolTip(QStringLiteral("Wall Configuration"), width)
+                     .endsWith(QStringLiteral("\nUnit: m\nLimits: at most 1200")),
+                 qPrintable(fieldToolTip(QStringLiteral("Wall Configuration"), width)));
     }
 
     void screenshots() {
