@@ -6,20 +6,22 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
-#include <QTableView>
-#include <QToolTip>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
+#include "graphs/plot_form.h"
 #include "help/context_help.h"
 #include "help/help_topics.h"
 #include "help/help_window.h"
@@ -52,6 +54,21 @@ THelpWindow* pressF1On(QWidget* widget) {
 }
 
 } // namespace
+
+// The tooltip of the field named `caption` in the open dialog titled `dialog`;
+// its label carries the same.
+QString fieldToolTip(const QString& dialog, const QString& caption) {
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName() != dialog) continue;
+        auto* field = w->findChild<QWidget*>(caption);
+        if (field == nullptr) continue;
+        for (QLabel* label : w->findChildren<QLabel*>())
+            if (label->buddy() == field && label->toolTip() != field->toolTip())
+                return QStringLiteral("label differs");
+        return field->toolTip();
+    }
+    return QStringLiteral("no field %1 in %2").arg(caption, dialog);
+}
 
 class HelpWindowTest : public QObject {
     Q_OBJECT
@@ -199,6 +216,40 @@ private slots:
         QCOMPARE(help->currentTarget(), QStringLiteral("user/graphs.html#graph-windows"));
     }
 
+    // F1 in a modal dialog of a graph window opens the help in a window of the
+    // dialog's own, which the dialog's modality leaves usable, at the graph
+    // dialogs' section.
+    void f1InAModalDialog() {
+        const QString path = CopyExample(*m_dir, QStringLiteral("cantilever.kl4d"));
+        QVERIFY(m_form->openByName(path, kelda::data::DataFormat::Format2013));
+        m_form->runAnalysis();
+        m_form->show();
+        m_form->action(CommandId::GraphDeflection)->trigger();
+        auto* plot = qobject_cast<kelda::graphs::TPlotForm*>(m_form->mdiArea()->activeSubWindow()->widget());
+        QVERIFY(plot != nullptr);
+        QString target;
+        bool ownWindow = false;
+        bool visible = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr) return;
+            QTest::keyClick(dialog, Qt::Key_F1);
+            // The help belongs to the dialog, so the dialog's modality does
+            // not block it; it goes with the dialog.
+            if (auto* help = dialog->findChild<THelpWindow*>()) {
+                ownWindow = help->isWindow();
+                visible = help->isVisible();
+                target = help->currentTarget();
+            }
+            dialog->close();
+        });
+        plot->action(kelda::graphs::PlotItem::LineName)->trigger();
+        QVERIFY(ownWindow);
+        QVERIFY(visible);
+        QCOMPARE(target, QStringLiteral("user/graphs.html#legend-and-curves"));
+        QCOMPARE(kelda::help::ProgramHelpWindow(), nullptr);
+    }
+
     // Back and forward walk the pages shown; the contents follow the page.
     void backAndForward() {
         THelpWindow* help = kelda::help::ShowHelp(QStringLiteral("user/index.html#contents"));
@@ -274,7 +325,8 @@ private slots:
         QVERIFY(sub != nullptr);
         QTest::qWait(50);
         QHeaderView* header = grid->horizontalHeader();
-        const QPoint at = header->mapToGlobal(QPoint(header->sectionViewportPosition(0) + 20, header->height() - 4));
+        const QPoint at =
+            header->mapToGlobal(QPoint(header->sectionViewportPosition(0) + 20, header->height() - 4));
         QToolTip::showText(at, tip, header);
         QWidget* tipLabel = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -296,6 +348,31 @@ private slots:
             picture.save(dir + QStringLiteral("/table-heading-tooltip") +
                          qEnvironmentVariable("KELDA_SCREENSHOT_SUFFIX") + QStringLiteral(".png"));
         QToolTip::hideText();
+    }
+
+    // A dialog's fields tell what they are, their unit in the project's units
+    // and their limits, on the field and its label; the unit follows a
+    // switch of the unit system.
+    void dialogFieldsExplainThemselves() {
+        m_form->project().GeneratePY = true;
+        m_form->show();
+        m_form->action(CommandId::DataWallProperties)->trigger();
+        const QString increments =
+            fieldToolTip(QStringLiteral("Wall Properties"), QStringLiteral("&Increments (nodes)"));
+        QCOMPARE(increments, QStringLiteral("Number of equal increments of the wall: node 0 is its top,\n"
+                                            "node n its tip.\nLimits: 1 to 300, whole numbers"));
+        m_form->action(CommandId::DataWallConfiguration)->trigger();
+        const QString slope =
+            fieldToolTip(QStringLiteral("Wall Configuration"), QStringLiteral("Slope of the backfill, Beta"));
+        QVERIFY2(slope.endsWith(QStringLiteral("\nUnit: deg.\nLimits: -45 to 45")), qPrintable(slope));
+        const QString width = QStringLiteral("&Width for Active Earth Press. Calculation, Wa");
+        QVERIFY2(fieldToolTip(QStringLiteral("Wall Configuration"), width)
+                     .endsWith(QStringLiteral("\nUnit: in\nLimits: at most 1200")),
+                 qPrintable(fieldToolTip(QStringLiteral("Wall Configuration"), width)));
+        m_form->action(CommandId::UnitsSI)->trigger();
+        QVERIFY2(fieldToolTip(QStringLiteral("Wall Configuration"), width)
+                     .endsWith(QStringLiteral("\nUnit: m\nLimits: at most 1200")),
+                 qPrintable(fieldToolTip(QStringLiteral("Wall Configuration"), width)));
     }
 
     void screenshots() {
