@@ -1,10 +1,14 @@
 #include "kelda/results/plot_loading.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+
+#include <unistd.h>
 
 #include "kelda/data/file_io.h"
 #include "kelda/data/program_data.h"
@@ -13,6 +17,8 @@
 namespace kelda::results {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using L = LineList;
 
@@ -472,16 +478,26 @@ ProjectForGraphs ProjectForGraphsOf(const data::TProgramData& project) {
     p.wallTip = project.Increments * increment;
     p.freeHeight = project.FreeHeight / depthScale;
     if (project.StageCount > 1) {
-        // Every stage's block of the data file the analysis read.
+        // Every stage's block of the data file the analysis read, each read
+        // as a stage file is (the project in memory holds one stage).
         std::string text;
         if (data::ReadWholeFile(project.FileName, text)) {
             const std::vector<std::string> blocks = stageBlocks(text);
+            // A name of this process and this call: loads may run side by side.
+            static std::atomic<unsigned> calls{0};
+            const fs::path scratch =
+                fs::temp_directory_path() /
+                ("kelda-stage-" + std::to_string(::getpid()) + "-" + std::to_string(++calls) + ".st");
             for (std::size_t k = 0; k < blocks.size(); ++k) {
                 data::TProgramData stage;
-                if (!stage.ReadDataText(blocks[k], project.FileName, data::DataFormat::Format2013)) continue;
                 stage.Units = project.Units;
+                const bool read = data::WriteFileAtomically(scratch.string(), blocks[k], false) &&
+                                  stage.ReadStageBlock(scratch.string());
+                if (!read) continue;
                 for (SectionMark& m : SectionMarksOf(stage, int(k) + 1)) p.marks.push_back(std::move(m));
             }
+            std::error_code ec;
+            fs::remove(scratch, ec);
             p.marks = stageMarksMerged(p.marks, int(blocks.size()));
         }
     } else {
