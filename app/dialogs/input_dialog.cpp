@@ -133,7 +133,7 @@ void TInputDialog::showToolTip(TDataEdit* field) {
     const QString tip = QString::fromStdString(
         data::ValueTooltip(m_descriptions[field], data::FieldUnitsLabel(m.unitsString(), project().Units),
                            m.minVal(), m.maxVal(), m.integerOnly()));
-    field->setToolTip(tip);
+    field->setBaseToolTip(tip);
     if (QLabel* label = m_labels[field]) label->setToolTip(tip);
 }
 

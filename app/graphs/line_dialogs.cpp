@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "graphs/graph_renderer.h"
+#include "help/help_topics.h"
 #include "kelda/results/curve_style.h"
 #include "widgets/data_edit.h"
 #include "widgets/prompter.h"
@@ -73,6 +74,7 @@ DialogRunner setDialogRunner(DialogRunner runner) {
 TfrmLineNames::TfrmLineNames(QStringList& names, QWidget* parent)
     : QDialog(parent), m_names(names), m_lbLines(new QListWidget(this)), m_edLine(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("Legend"));
+    help::SetHelpTopic(this, help::topic::kLineDialogs);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     setMinimumSize(195, 167);
 
@@ -139,6 +141,7 @@ TfrmActiveLines::TfrmActiveLines(const QStringList& names, QStringList& states, 
       m_activateAll(plainButton(QStringLiteral("Activate All"), this)),
       m_deactivateAll(plainButton(QStringLiteral("Desactivate All"), this)) {
     setWindowTitle(QStringLiteral("Active Curves"));
+    help::SetHelpTopic(this, help::topic::kLineDialogs);
     setMinimumSize(190, 234);
     while (m_states.size() < m_names.size()) m_states << QString::fromLatin1(kYes);
 
@@ -209,6 +212,7 @@ TfrmGraphCaption::TfrmGraphCaption(const QString& title, bool atTop, QWidget* pa
       m_top(new QRadioButton(QStringLiteral("Top"), this)),
       m_bottom(new QRadioButton(QStringLiteral("Bottom"), this)) {
     setWindowTitle(QStringLiteral("Graph Caption"));
+    help::SetHelpTopic(this, help::topic::kLineDialogs);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     auto* layout = new QVBoxLayout(this);
@@ -244,6 +248,7 @@ bool TfrmGraphCaption::atTop() const {
 
 TdlgFormat::TdlgFormat(QImage& image, QWidget* parent) : QDialog(parent), m_image(image) {
     setWindowTitle(QStringLiteral("Save Attributes"));
+    help::SetHelpTopic(this, help::topic::kPrinting);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     using kelda::data::DataEditDefinition;

@@ -39,6 +39,9 @@ public:
     double number(bool* ok = nullptr) const;
     void setNumber(double value);
 
+    // The field's own tooltip: what it is, its unit and its limits.
+    void setBaseToolTip(const QString& text) { setToolTip(text); }
+
     void setUnits(int units);
     void setCaption(const QString& caption);
     void setUnitsString(const QString& unitsString);
