@@ -54,6 +54,7 @@ bool TInputDialog::deactivate(bool quiet) {
         if (!field->check()) return false;
     }
     store();
+    if (m_host.committed) m_host.committed(windowTitle());
     return true;
 }
 
@@ -62,6 +63,7 @@ void TInputDialog::closeEvent(QCloseEvent* event) {
         // The project is about to be saved, replaced or left: what passed the
         // checks is kept, an entry that fails is not stored.
         if (focusedFieldPasses()) store();
+        if (m_host.committed) m_host.committed(windowTitle());
         event->accept();
         return;
     }

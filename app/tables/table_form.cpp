@@ -237,6 +237,7 @@ bool GridView::commitEditor(bool explicitRequest) {
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
         m_closing = false;
         m_inCommit = false;
+        m_form->announceCommit(m_form->editName("Edit"));
         return true;
     }
     const bool repeated = !explicitRequest && m_rejectedIndex == index && m_rejectedText == text;
@@ -459,6 +460,15 @@ bool TTableForm::commitEdits() {
     return m_grid->commitEditor(true);
 }
 
+void TTableForm::announceCommit(const QString& what) {
+    emit committed(what);
+}
+
+QString TTableForm::editName(const char* verb) const {
+    const QString title = m_table != nullptr ? QString::fromStdString(m_table->title()).simplified() : QString();
+    return QString::fromLatin1(verb) + QLatin1Char(' ') + title;
+}
+
 void TTableForm::retitle() {
     if (m_table != nullptr) setWindowTitle(QString::fromStdString(m_table->title()));
 }
@@ -578,6 +588,7 @@ void TTableForm::addRow() {
     const int column = std::max(m_grid->currentIndex().column(), 0);
     const int first = m_table->rowCount();
     m_table->addRows();
+    announceCommit(editName("Add Row to"));
     const QModelIndex added = m_model->index(first, column);
     m_grid->setCurrentIndex(added);
     m_grid->scrollToNew(m_model->index(m_model->rowCount() - 1, column));
@@ -589,6 +600,7 @@ void TTableForm::insertRow() {
     const int column = m_grid->currentIndex().column();
     const int first = row / m_table->rowGroup() * m_table->rowGroup();
     m_table->insertRows(row);
+    announceCommit(editName("Insert Row in"));
     m_grid->setCurrentIndex(m_model->index(first, column));
 }
 
@@ -597,6 +609,7 @@ void TTableForm::deleteRow() {
     if (m_table == nullptr || !commitEdits() || !m_table->canDeleteRows() || !currentDataRow(&row)) return;
     const int column = m_grid->currentIndex().column();
     m_table->deleteRows(row);
+    announceCommit(editName("Delete Row from"));
     const int rows = m_model->rowCount();
     if (rows > 0) m_grid->setCurrentIndex(m_model->index(std::min(row, rows - 1), column));
 }
@@ -609,8 +622,10 @@ void TTableForm::enumChosen(const QModelIndex& index, int item) {
     }
     m_grid->setCurrentIndex(index);
     const int column = m_model->tableColumn(index.column());
-    if (item + 1 != m_table->asInteger(column, index.row()))
+    if (item + 1 != m_table->asInteger(column, index.row())) {
         m_table->setInteger(column, index.row(), item + 1);
+        announceCommit(editName("Edit"));
+    }
 }
 
 void TTableForm::subTableClicked(const QModelIndex& index) {

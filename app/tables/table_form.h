@@ -58,8 +58,15 @@ public:
     // The drop-down or button over a cell (model row and column), or nullptr.
     QWidget* cellControl(int row, int column) const;
 
+    // Tells the program that a change to the table is complete (a cell
+    // entered, a row added, a block pasted): one step of undo, called `what`.
+    void announceCommit(const QString& what);
+    // The name of an edit of this table for the Edit menu ("Edit Wall Stiffness").
+    QString editName(const char* verb) const;
+
 signals:
     void subTableRequested(kelda::data::GridTable* table);
+    void committed(const QString& what);
     // The table went away; the window closes itself.
     void tableGone();
 
