@@ -12,8 +12,8 @@
 #include <limits>
 
 #include "dialogs/dialog_pictures.h"
-#include "kelda/data/division_change.h"
 #include "dialogs/input_dialogs.h"
+#include "kelda/data/division_change.h"
 #include "tables/help_picture.h"
 #include "tables/table_windows.h"
 #include "widgets/data_edit.h"
@@ -129,10 +129,12 @@ private:
         bool keepDepths = false;
         if (plan.renumbers()) {
             QStringList details;
-            for (const std::string& line : plan.detailLines(project().Units)) details << QString::fromStdString(line);
+            for (const std::string& line : plan.detailLines(project().Units))
+                details << QString::fromStdString(line);
             m_asking = true;
-            keepDepths = app::prompter().question(this, QString::fromLatin1(kKeepDepthsQuestion),
-                                                  details.join(QLatin1Char('\n'))) == app::Prompter::Answer::Yes;
+            keepDepths =
+                app::prompter().question(this, QString::fromLatin1(kKeepDepthsQuestion),
+                                         details.join(QLatin1Char('\n'))) == app::Prompter::Answer::Yes;
             m_asking = false;
         }
         data::ApplyDivisionChange(project(), increments, length, keepDepths);

@@ -108,8 +108,8 @@ void EditHistory::writeRecoveryNow() {
     QDir().mkpath(QFileInfo(m_recoveryFile).absolutePath());
     // Written whole and renamed into place: a crash while writing leaves the
     // previous recovery file.
-    const data::FileResult result = data::WriteFileAtomically(
-        QFile::encodeName(m_recoveryFile).toStdString(), data::RecoveryText(*m_project), true);
+    const data::FileResult result = data::WriteFileAtomically(QFile::encodeName(m_recoveryFile).toStdString(),
+                                                              data::RecoveryText(*m_project), true);
     (void)result; // a failed recovery write is retried with the next change
 }
 
@@ -138,7 +138,8 @@ QMenu* EditHistory::buildMenu(QWidget* parent) {
     connect(m_stack, &QUndoStack::indexChanged, this, refresh);
     connect(m_stack, &QUndoStack::cleanChanged, this, refresh);
     refresh();
-    m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    m_redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     // The shortcuts work wherever the focus is in the main window and its
     // child windows; a line editor's own Ctrl+Z still undoes its typing.
     for (QAction* a : {m_undo, m_redo}) a->setShortcutContext(Qt::WindowShortcut);
@@ -150,7 +151,8 @@ QMenu* EditHistory::buildMenu(QWidget* parent) {
 QString EditHistory::recoveryFileOf(const QString& dataFile) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (folder.isEmpty()) return {};
-    const QString absolute = QFileInfo(dataFile).isAbsolute() ? dataFile : QFileInfo(dataFile).absoluteFilePath();
+    const QString absolute =
+        QFileInfo(dataFile).isAbsolute() ? dataFile : QFileInfo(dataFile).absoluteFilePath();
     // One file per data file: its name, and a hash of its full path so that
     // two walls of the same name in different folders never meet.
     const QString hash = QString::fromLatin1(
@@ -165,9 +167,8 @@ EditHistory::Recovery EditHistory::findRecovery(const QString& dataFile) {
     if (dataFile.isEmpty()) {
         // No file named: the latest recovery file of any project.
         const QString folder = QFileInfo(recoveryFileOf(QStringLiteral("x.kl4d"))).absolutePath();
-        const QFileInfoList found =
-            QDir(folder).entryInfoList({QStringLiteral("*") + QLatin1String(kRecoveryExtension)}, QDir::Files,
-                                       QDir::Time);
+        const QFileInfoList found = QDir(folder).entryInfoList(
+            {QStringLiteral("*") + QLatin1String(kRecoveryExtension)}, QDir::Files, QDir::Time);
         if (found.isEmpty()) return {};
         return {found.first().absoluteFilePath(), found.first().lastModified()};
     }
@@ -181,8 +182,7 @@ EditHistory::Recovery EditHistory::findRecovery(const QString& dataFile) {
 
 QString EditHistory::recoveryQuestion(const QString& dataFile, const QDateTime& written) {
     return tr("Recover unsaved changes to %1 from %2?")
-        .arg(QFileInfo(dataFile).fileName(),
-             QLocale().toString(written, QLocale::ShortFormat));
+        .arg(QFileInfo(dataFile).fileName(), QLocale().toString(written, QLocale::ShortFormat));
 }
 
 } // namespace kelda::app

@@ -31,6 +31,7 @@
 #include "kelda/data/file_names.h"
 #include "kelda/data/project_state.h"
 #include "mainwindow/edit_history.h"
+#include "mainwindow/model_check_prompt.h"
 #include "mainwindow/toolbar_icons.h"
 #include "profile/side_view.h"
 #include "run/analysis_run.h"
@@ -557,6 +558,7 @@ bool TMainForm::loadPlotData(const QString& path, bool showErrors) {
 }
 
 void TMainForm::runAnalysis() {
+    if (!commitActiveChild() || !ConfirmModelBeforeRun(this, *m_project)) return;
     if (!fileSave()) return;
     const QString dataFile = QFileInfo(q(m_project->FileName)).absoluteFilePath();
     const run::RunOutcome outcome = run::RunEngine(dataFile);
@@ -949,7 +951,8 @@ void TMainForm::execute(CommandId id) {
     }
     // Every command that changed the project is one step of undo, named as
     // its menu item; the others record nothing.
-    m_history->commit(QString::fromUtf8(Command(id).caption).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
+    m_history->commit(
+        QString::fromUtf8(Command(id).caption).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
 }
 
 // ---------------------------------------------------------------- window events

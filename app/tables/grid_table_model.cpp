@@ -113,9 +113,14 @@ kelda::data::EntryResult GridTableModel::commit(const QModelIndex& index, const 
     kelda::data::EntryResult result;
     if (columnKind(index.column()) == ColumnKind::Table) return result; // a sub-table has no text of its own
     result = m_table->setString(column, index.row(), text.toStdString(), kelda::data::DecimalSeparator());
-    if (!result.ok)
-        m_lastMessage = QString::fromStdString(result.message);
-    else
+    if (!result.ok) {
+        // The message names the column and row it is about.
+        const QString heading = headingLines(index.column()).join(QLatin1Char(' ')).simplified();
+        m_lastMessage = QStringLiteral("%1, row %2:\n%3")
+                            .arg(heading)
+                            .arg(m_table->rowLabel(index.row()))
+                            .arg(QString::fromStdString(result.message));
+    } else
         refreshAll(); // a group column or a new soil type may have changed other cells too
     return result;
 }

@@ -465,7 +465,8 @@ void TTableForm::announceCommit(const QString& what) {
 }
 
 QString TTableForm::editName(const char* verb) const {
-    const QString title = m_table != nullptr ? QString::fromStdString(m_table->title()).simplified() : QString();
+    const QString title =
+        m_table != nullptr ? QString::fromStdString(m_table->title()).simplified() : QString();
     return QString::fromLatin1(verb) + QLatin1Char(' ') + title;
 }
 

@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 
 #include "widgets/prompter.h"
 
@@ -45,16 +46,25 @@ void TDataEdit::setEditLabel(QLabel* label) {
     m_editLabel = label;
     if (label == nullptr) return;
     label->setBuddy(this);
+    label->installEventFilter(this);
     showLabel(QString::fromStdString(m_model.labelText()), isEnabled());
 }
 
 bool TDataEdit::check() {
     const kelda::data::CheckResult result = m_model.check();
     rememberValue();
-    if (result.valid) return true;
+    if (result.valid) {
+        m_acceptedText = text();
+        return true;
+    }
     if (!result.message.empty()) {
         MessageGuard guard;
-        kelda::app::prompter().information(window(), QString::fromStdString(result.message));
+        // The message names the field it is about: several fields of a
+        // dialog can hold entries that fail.
+        QString caption = QString::fromStdString(m_model.caption()).remove(QLatin1Char('&')).trimmed();
+        const QString message = QString::fromStdString(result.message);
+        kelda::app::prompter().information(
+            window(), caption.isEmpty() ? message : caption + QStringLiteral(":\n") + message);
         if (result.refocus) setFocus(Qt::OtherFocusReason);
     }
     return m_model.isValid();
@@ -69,6 +79,7 @@ double TDataEdit::number(bool* ok) const {
 void TDataEdit::setNumber(double value) {
     m_model.setNumber(value);
     rememberValue();
+    m_acceptedText = text();
 }
 
 void TDataEdit::setUnits(int units) {
@@ -93,7 +104,30 @@ void TDataEdit::setHex(bool hex) {
     m_model.setHex(hex);
 }
 
+bool TDataEdit::eventFilter(QObject* watched, QEvent* event) {
+    // The label's access key (Alt+I for "&Increments") selects the whole
+    // entry, so that what is typed next replaces it, also when the field
+    // has the focus already.
+    if (watched == m_editLabel && event->type() == QEvent::Shortcut)
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus()) selectAll();
+        });
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void TDataEdit::focusInEvent(QFocusEvent* event) {
+    if (s_messageDepth == 0) m_acceptedText = text();
+    QLineEdit::focusInEvent(event);
+}
+
 void TDataEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && text() != m_acceptedText) {
+        // Escape takes back what was typed: the field holds its value again.
+        setText(m_acceptedText);
+        selectAll();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Enter checks the entry in place; it must not also press the
         // dialog's default button.

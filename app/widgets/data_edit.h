@@ -49,8 +49,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The model's view of the field. Kept apart from the widget so that the
@@ -73,5 +75,8 @@ private:
     ModelObserver m_observer{this};
     QPointer<QLabel> m_editLabel;
     double m_lastNumber = 0.0;
+    // The text the field held when the user came to it or it last passed
+    // its check: what Escape goes back to.
+    QString m_acceptedText;
     bool m_showingModelText = false;
 };

@@ -35,8 +35,8 @@ QMessageBox* MakeConfirmBox(QWidget* parent, const QString& text) {
 }
 
 QMessageBox* MakeQuestionBox(QWidget* parent, const QString& text, const QString& details) {
-    auto* box = new QMessageBox(QMessageBox::Question, QString::fromLatin1(kApplicationTitle), DisplayText(text),
-                                QMessageBox::Yes | QMessageBox::No, parent);
+    auto* box = new QMessageBox(QMessageBox::Question, QString::fromLatin1(kApplicationTitle),
+                                DisplayText(text), QMessageBox::Yes | QMessageBox::No, parent);
     box->setDefaultButton(QMessageBox::Yes);
     box->setEscapeButton(QMessageBox::No);
     if (!details.isEmpty()) box->setDetailedText(details);

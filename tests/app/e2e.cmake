@@ -7,6 +7,15 @@ if(KELDA_XVFB_RUN AND KELDA_XDOTOOL)
             ${PROJECT_SOURCE_DIR}/examples/cantilever.kl4d)
   set_tests_properties(Kelda2013EndToEndOnX PROPERTIES
     ENVIRONMENT "KELDA_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/screenshots" TIMEOUT 120)
+  # Undo of a division change, and recovery after SIGKILL, through the keyboard.
+  add_test(NAME Kelda2013UndoOnX
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/undo_on_x.sh $<TARGET_FILE:Kelda2013>
+            ${PROJECT_SOURCE_DIR}/examples/anchored-tie-back.kl4d)
+  add_test(NAME Kelda2013RecoveryOnX
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/recovery_on_x.sh $<TARGET_FILE:Kelda2013>
+            ${PROJECT_SOURCE_DIR}/examples/cantilever.kl4d)
+  set_tests_properties(Kelda2013UndoOnX Kelda2013RecoveryOnX PROPERTIES
+    ENVIRONMENT "KELDA_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/screenshots" TIMEOUT 120)
 else()
   message(WARNING "xvfb-run or xdotool missing: the end-to-end test of Kelda2013 is not built (scripts/bootstrap installs them)")
 endif()

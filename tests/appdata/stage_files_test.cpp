@@ -247,9 +247,11 @@ TEST(StageFiles, StagedFormat30IsConvertedStageByStage) {
     // three loads is carried into it (the option stays on, as for a stage
     // whose table is empty, with the table's default row of no load).
     EXPECT_TRUE(converted2.starts_with(" Stage No : 2\r\n2 0\t1\t0\t2\t2 0 2 0\r\n")) << converted2;
-    EXPECT_NE(converted2.find("\r\n0\t0\t10\t0\t0\t0\r\n1\r\n1\t0\t0\t0\r\n1\r\n4 4 \r\n"), std::string::npos) << converted2;
+    EXPECT_NE(converted2.find("\r\n0\t0\t10\t0\t0\t0\r\n1\r\n1\t0\t0\t0\r\n1\r\n4 4 \r\n"), std::string::npos)
+        << converted2;
     const std::string converted1 = ReadFile(dir.file("old.st1"));
-    EXPECT_NE(converted1.find("\r\n0\t0.5\t10\t0\t0\t0\r\n3\r\n1\t10\t0.5\t0\r\n2\t0\t0.5\t0\r\n"), std::string::npos)
+    EXPECT_NE(converted1.find("\r\n0\t0.5\t10\t0\t0\t0\r\n3\r\n1\t10\t0.5\t0\r\n2\t0\t0.5\t0\r\n"),
+              std::string::npos)
         << converted1;
     // In memory the SI table shows the distance in millimetres.
     ASSERT_EQ(p.Tables().surchargeTable.rowCount(), 3);

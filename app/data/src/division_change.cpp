@@ -60,8 +60,7 @@ Placed place(int node, double ratio) {
 }
 
 // Every node-numbered cell: `visit(table, column, row, inUse)`.
-template <typename Project, typename Visit>
-void forEachNodeCell(Project& project, Visit&& visit) {
+template <typename Project, typename Visit> void forEachNodeCell(Project& project, Visit&& visit) {
     auto& tables = project.Tables();
     for (const NodeColumn& c : kNodeColumns) {
         auto& table = tables.*c.table;
@@ -85,8 +84,10 @@ std::vector<std::string> DivisionChangeReport::detailLines(int units) const {
         if (s.onNode && !s.beyondTip) continue;
         std::string line = s.table + ", row " + std::to_string(s.row + 1) + ", " + s.column + ": node " +
                            std::to_string(s.oldNode) + " at " + FormatGeneral(s.depth, 8, '.') + " " + unit;
-        if (!s.onNode) line += " falls between nodes; now node " + std::to_string(s.newNode);
-        else if (s.newNode != s.oldNode) line += " is now node " + std::to_string(s.newNode);
+        if (!s.onNode)
+            line += " falls between nodes; now node " + std::to_string(s.newNode);
+        else if (s.newNode != s.oldNode)
+            line += " is now node " + std::to_string(s.newNode);
         if (s.beyondTip) line += ", beyond the tip of the wall";
         lines.push_back(std::move(line));
     }
@@ -128,7 +129,8 @@ DivisionChangeReport ApplyDivisionChange(TProgramData& project, int newIncrement
                                          bool keepDepths) {
     DivisionChangeReport report = PlanDivisionChange(project, newIncrements, newLength);
     const double oldLength = project.IncrementLength;
-    if (keepDepths && oldLength > 0.0 && newLength > 0.0 && std::isfinite(oldLength) && std::isfinite(newLength)) {
+    if (keepDepths && oldLength > 0.0 && newLength > 0.0 && std::isfinite(oldLength) &&
+        std::isfinite(newLength)) {
         const double ratio = oldLength / newLength;
         forEachNodeCell(project, [&](GridTable& table, int column, int row, bool) {
             const int node = table.asInteger(column, row);

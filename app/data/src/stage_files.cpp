@@ -96,8 +96,8 @@ FileResult TProgramData::SplitIntoStageFiles(const std::string& dataFile) {
     // file.
     for (int k = 1; k <= StageCount && static_cast<std::size_t>(k) <= starts.size(); ++k) {
         const std::size_t first = starts[static_cast<std::size_t>(k - 1)];
-        const std::size_t end = static_cast<std::size_t>(k) < starts.size() ? starts[static_cast<std::size_t>(k)]
-                                                                           : lines.size();
+        const std::size_t end =
+            static_cast<std::size_t>(k) < starts.size() ? starts[static_cast<std::size_t>(k)] : lines.size();
         std::string block;
         for (std::size_t i = first; i < end; ++i) appendLine(block, lines[i]);
         if (FileResult r = WriteFileAtomically(StageFileOf(dataFile, k), block, false); !r) return r;
@@ -119,7 +119,8 @@ FileResult TProgramData::AssembleFromStageFiles(const std::string& target, const
     if (FileResult r = WriteAssembledFile(target, source); !r) return r;
     if (samePath(target, source)) return {};
     FileResult result;
-    for (int k = 1; k <= StageCount; ++k) keepFirst(result, moveFile(StageFileOf(source, k), StageFileOf(target, k)));
+    for (int k = 1; k <= StageCount; ++k)
+        keepFirst(result, moveFile(StageFileOf(source, k), StageFileOf(target, k)));
     // Stage files of an earlier, longer project of the new name do not belong
     // to this one.
     keepFirst(result, deleteStageFiles(target, StageCount + 1, kMaxStages));
@@ -151,7 +152,7 @@ FileResult TProgramData::ConvertStagedFormat30(const std::function<void(int)>& p
 }
 
 FileResult TProgramData::Open(const std::string& fileName, DataFormat format,
-                                const std::function<void(int)>& progress) {
+                              const std::function<void(int)>& progress) {
     FileResult result = ReadDataFile(fileName, format);
     if (StageCount > 1) {
         CurrentStage = 1;

@@ -192,7 +192,8 @@ private slots:
         typeInto(increments, typed);
         QMdiSubWindow* sub = windowOf(properties);
         QVERIFY(!sub->close());
-        QCOMPARE(m_prompter->informations, QStringList{message});
+        // The message names the field it is about.
+        QCOMPARE(m_prompter->informations, QStringList{QStringLiteral("Increments (nodes):\n") + message});
         QCOMPARE(increments->text(), shownAfter);
         QVERIFY(m_form->mdiArea()->subWindowList().contains(sub));
         // The save's commit asks again.
@@ -211,7 +212,8 @@ private slots:
         typeInto(increments, QStringLiteral("12.5"));
         m_form->mdiArea()->setActiveSubWindow(windowOf(title));
         QTRY_COMPARE(m_form->mdiArea()->activeSubWindow(), windowOf(properties));
-        QCOMPARE(m_prompter->informations, QStringList{QStringLiteral("Entry must be an integer.")});
+        QCOMPARE(m_prompter->informations,
+                 QStringList{QStringLiteral("Increments (nodes):\nEntry must be an integer.")});
         QVERIFY(increments->hasFocus());
 
         m_form->execute(CommandId::DataWallConfiguration);

@@ -73,7 +73,8 @@ private slots:
         QCOMPARE(menus.at(0)->text(), QStringLiteral("&File"));
         QCOMPARE(menus.at(1)->text(), QStringLiteral("&Edit"));
         EditHistory& history = m_form->editHistory();
-        QCOMPARE(history.undoAction()->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
+        QCOMPARE(history.undoAction()->shortcuts(),
+                 QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
         QCOMPARE(history.redoAction()->shortcuts(),
                  (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
                                       QKeySequence(QStringLiteral("Ctrl+Y"))}));
@@ -170,8 +171,10 @@ private slots:
         m_form = std::make_unique<TMainForm>();
         m_prompter->confirmAnswers = {Prompter::Answer::Yes};
         m_form->startUp(path);
-        QTRY_COMPARE(m_prompter->shown.filter(QStringLiteral("Recover unsaved changes to cantilever.kl4d from")).size(),
-                     1);
+        QTRY_COMPARE(
+            m_prompter->shown.filter(QStringLiteral("Recover unsaved changes to cantilever.kl4d from"))
+                .size(),
+            1);
         QCOMPARE(QString::fromStdString(m_form->project().Title), QStringLiteral("Recovered title"));
         QVERIFY(m_form->project().IsModified());
         QCOMPARE(QString::fromStdString(m_form->project().FileName), path);
@@ -194,7 +197,8 @@ private slots:
         m_prompter->confirmAnswers = {Prompter::Answer::No};
         m_form->startUp(path);
         QTRY_VERIFY(!QFile::exists(recovery));
-        QCOMPARE(QString::fromStdString(m_form->project().Title), QStringLiteral("Cantilever sheet-pile wall, 12 m, excavation 6 m, toe held in rock"));
+        QCOMPARE(QString::fromStdString(m_form->project().Title),
+                 QStringLiteral("Cantilever sheet-pile wall, 12 m, excavation 6 m, toe held in rock"));
     }
 
     // The question boxes as the user sees them.

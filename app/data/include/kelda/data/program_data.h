@@ -160,7 +160,8 @@ public:
     // holding what was read (the main window then keeps the project it had
     // and discards this one). `progress` is told
     // each stage number while an old staged file is converted.
-    FileResult Open(const std::string& fileName, DataFormat format, const std::function<void(int)>& progress = {});
+    FileResult Open(const std::string& fileName, DataFormat format,
+                    const std::function<void(int)>& progress = {});
     // File Save: a single-stage project is written with WriteDataFile; a
     // staged one writes the current stage's block and assembles the data
     // file from the stage files.
