@@ -19,8 +19,7 @@ using testing::WriteFile;
 // rows, the stage bookkeeping is consistent and nothing is modified.
 void expectValidProject(const TProgramData& p) {
     TProgramData& q = const_cast<TProgramData&>(p);
-    for (const GridTable* t : q.Tables().plainTables())
-        EXPECT_GE(t->rowCount(), t->minRows()) << t->caption();
+    for (const GridTable* t : q.Tables().plainTables()) EXPECT_GE(t->rowCount(), t->minRows()) << t->caption();
     EXPECT_GE(p.StageCount, 1);
     EXPECT_LE(p.StageCount, 5);
     EXPECT_LE(p.CurrentStage, p.StageCount);
@@ -137,8 +136,7 @@ TEST(DataFileRead, Format30SurchargeLineWithDistance) {
         EXPECT_EQ(s.asFloat(3, r), 24);
     }
     // Written back in the current format, with its surcharge table.
-    EXPECT_NE(p.DataFileText().find(
-                  "0\t36\t100\t20\t5\t24\r\n3\r\n1\t100\t36\t24\r\n2\t20\t36\t24\r\n3\t5\t36\t24\r\n"),
+    EXPECT_NE(p.DataFileText().find("0\t36\t100\t20\t5\t24\r\n3\r\n1\t100\t36\t24\r\n2\t20\t36\t24\r\n3\t5\t36\t24\r\n"),
               std::string::npos);
 }
 
@@ -223,26 +221,25 @@ TEST_P(HandEdited, EndsInAnOrderlyWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, HandEdited,
-    ::testing::Values(HandEdit{"BlankLinesBetweenRecords", "0\r\n0\r\n0\r\n",
-                               "0\r\n\r\n \t \r\n0\r\n\r\n0\r\n", ""},
-                      HandEdit{"NegativeCount", "1E9\r\n0\r\n", "1E9\r\n-4\r\n", ""},
-                      HandEdit{"ModeOutsideItems", "0\t10\t1\t1E9", "0\t10\t3\t1E9",
-                               "Error on Line 4 Item 3\rAn integer from 1 to 2 was expected but not found."},
-                      HandEdit{"CountBeyondTheFile", "1E9\r\n0\r\n", "1E9\r\n2000000000\r\n",
-                               "This file either invalid or incomplete."},
-                      HandEdit{"ControlCountBeyondTheFile", "1 0\t1\t", "1 2147483647\t1\t",
-                               "This file either invalid or incomplete."},
-                      HandEdit{"TooManyStages", "0 0 1 0", "0 0 9 0",
-                               "Error on Line 2 Item 8\rAn integer from 1 to 5 was expected but not found."},
-                      HandEdit{"NoStages", "0 0 1 0", "0 0 0 0", ""},
-                      HandEdit{"TextForANumber", "10 12\t100", "10 twelve\t100",
-                               "Error on Line 3 Item 2\rA floating point number was expected but not found."},
-                      HandEdit{"FractionForAnInteger", "10 12\t100", "10.5 12\t100",
-                               "Error on Line 3 Item 1\rAn integer was expected but not found."},
-                      HandEdit{"Truncated", "0\t10\t1\t1E9\r\n0\r\n0\r\n0\r\n", "0\t10\t1",
-                               "This file either invalid or incomplete."},
-                      HandEdit{"SurplusValueShiftsTheRest", "10 12\t100", "10 12\t100\t7",
-                               "Error on Line 4 Item 2\rAn integer from 1 to 2 was expected but not found."}),
+    ::testing::Values(
+        HandEdit{"BlankLinesBetweenRecords", "0\r\n0\r\n0\r\n", "0\r\n\r\n \t \r\n0\r\n\r\n0\r\n", ""},
+        HandEdit{"NegativeCount", "1E9\r\n0\r\n", "1E9\r\n-4\r\n", ""},
+        HandEdit{"ModeOutsideItems", "0\t10\t1\t1E9", "0\t10\t3\t1E9",
+                 "Error on Line 4 Item 3\rAn integer from 1 to 2 was expected but not found."},
+        HandEdit{"CountBeyondTheFile", "1E9\r\n0\r\n", "1E9\r\n2000000000\r\n",
+                 "This file either invalid or incomplete."},
+        HandEdit{"ControlCountBeyondTheFile", "1 0\t1\t", "1 2147483647\t1\t",
+                 "This file either invalid or incomplete."},
+        HandEdit{"TooManyStages", "0 0 1 0", "0 0 9 0",
+                 "Error on Line 2 Item 8\rAn integer from 1 to 5 was expected but not found."},
+        HandEdit{"NoStages", "0 0 1 0", "0 0 0 0", ""},
+        HandEdit{"TextForANumber", "10 12\t100", "10 twelve\t100",
+                 "Error on Line 3 Item 2\rA floating point number was expected but not found."},
+        HandEdit{"FractionForAnInteger", "10 12\t100", "10.5 12\t100",
+                 "Error on Line 3 Item 1\rAn integer was expected but not found."},
+        HandEdit{"Truncated", "0\t10\t1\t1E9\r\n0\r\n0\r\n0\r\n", "0\t10\t1", "This file either invalid or incomplete."},
+        HandEdit{"SurplusValueShiftsTheRest", "10 12\t100", "10 12\t100\t7",
+                 "Error on Line 4 Item 2\rAn integer from 1 to 2 was expected but not found."}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DataFileRead, SoilTypeOutsideOneToSeven) {

@@ -117,8 +117,7 @@ TEST(DataFileWrite, EnglishConversions) {
     SetRow(*soil.asTable(2, 0), 0, {120, 1440, 0.01, 100});
     SetRow(*soil.asTable(2, 0), 1, {120, 1440, 0.01, 100});
     const std::string text = p.DataFileText();
-    EXPECT_NE(text.find("\r\n1\r\n1 120 \r\n0.069444444 10 0.0  0.01 100 0.0  \r\n"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("\r\n1\r\n1 120 \r\n0.069444444 10 0.0  0.01 100 0.0  \r\n"), std::string::npos) << text;
 }
 
 // Options that are off empty their tables on saving: the counts are 0 and the
@@ -142,8 +141,8 @@ TEST(DataFileWrite, OptionsThatAreOffAreEmptied) {
     EXPECT_NE(text.find("0.5\t0\t0\t0\t0\t0\r\n0\r\n2\r\n4 144 \r\n"), std::string::npos);
     EXPECT_TRUE(text.ends_with("0.072337963 6 0.0  0.005 1000 0.0  \r\n0\r\n"));
     const ProjectTables& t = p.Tables();
-    for (const GridTable* emptied :
-         {&t.soillayer, &t.boundCond, &t.soilStrength, &t.pyMod, &t.pyCurves2, &t.surchargeTable})
+    for (const GridTable* emptied : {&t.soillayer, &t.boundCond, &t.soilStrength, &t.pyMod, &t.pyCurves2,
+                                     &t.surchargeTable})
         EXPECT_EQ(emptied->rowCount(), 0) << emptied->caption();
     EXPECT_EQ(t.meiCurves2.rowCount(), 1);
 }
@@ -187,8 +186,7 @@ TEST(DataFileWrite, LongTermBlockFollowsTheEndLine9) {
     EXPECT_TRUE(text.starts_with(title + "2 0\t1\t0\t3\t2 0 1 0\r\n"));
     // The long-term block carries the triangular distribution and its own soil.
     EXPECT_EQ(text.substr(second + 5 + title.size(), 19), "2 0\t1\t0\t2\t2 0 1 0\r\n");
-    EXPECT_TRUE(
-        text.ends_with("4 12 \r\n18 0.0  28 0.0  20000 0.0  \r\n18 0.0  30 0.0  25000 0.0  \r\n0\r\n"));
+    EXPECT_TRUE(text.ends_with("4 12 \r\n18 0.0  28 0.0  20000 0.0  \r\n18 0.0  30 0.0  25000 0.0  \r\n0\r\n"));
 }
 
 TEST(DataFileWrite, StageBlockHeadingEndLineAndPressure) {

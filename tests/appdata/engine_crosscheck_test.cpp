@@ -77,12 +77,11 @@ void expectAgreement(TProgramData& p, Block block, const ProblemRecord& rec) {
     EXPECT_EQ(rec.control.restraintCount, t.soillayer.rowCount());
     EXPECT_EQ(rec.control.stiffnessRowCount, t.pileSect.rowCount());
     EXPECT_EQ(rec.control.pyModificationCount, t.pyMod.rowCount());
-    const int ep =
-        block == Block::ShortTerm
-            ? p.EarthPressureOption
-            : (p.UserPressure
-                   ? 1
-                   : (p.EarthPressureOption == 0 && !p.GeneratePY && !p.GeneratedPressure ? 0 : 2));
+    const int ep = block == Block::ShortTerm ? p.EarthPressureOption
+                                             : (p.UserPressure ? 1 : (p.EarthPressureOption == 0 && !p.GeneratePY &&
+                                                                              !p.GeneratedPressure
+                                                                          ? 0
+                                                                          : 2));
     EXPECT_EQ(rec.control.earthPressureOption, ep);
     EXPECT_EQ(rec.control.pyOption, p.PYOption);
     EXPECT_EQ(rec.control.userPyCurveCount, t.pyCurves2.rowCount());
@@ -129,10 +128,9 @@ void expectAgreement(TProgramData& p, Block block, const ProblemRecord& rec) {
         const GridTable& dist = block == Block::LongTerm ? t.longDist : t.distLoad;
         ASSERT_EQ(rec.earthPressure.count, dist.rowCount());
         for (int r = 0; r < dist.rowCount(); ++r) {
-            expectNear8(rec.earthPressure.depth[static_cast<std::size_t>(r)], dist.asFloat(0, r) * ft,
-                        "depth");
-            expectNear8(rec.earthPressure.withoutSurcharge[static_cast<std::size_t>(r)],
-                        dist.asFloat(1, r) / ft, "pressure");
+            expectNear8(rec.earthPressure.depth[static_cast<std::size_t>(r)], dist.asFloat(0, r) * ft, "depth");
+            expectNear8(rec.earthPressure.withoutSurcharge[static_cast<std::size_t>(r)], dist.asFloat(1, r) / ft,
+                        "pressure");
         }
     }
 
@@ -188,8 +186,7 @@ void expectAgreement(TProgramData& p, Block block, const ProblemRecord& rec) {
                 for (int row = 0; row < 2; ++row) {
                     double expected = column < 0 ? 0.0 : parameters->asFloat(column, row);
                     if (english && column == 0) expected /= 1728.0;
-                    if (english && ((type <= 3 && column == 1) || (type == 5 && column == 2)))
-                        expected /= 144.0;
+                    if (english && ((type <= 3 && column == 1) || (type == 5 && column == 2))) expected /= 144.0;
                     const double engine = (row == 0 ? layer.top : layer.bottom)[static_cast<std::size_t>(k)];
                     expectNear8(engine, expected, "soil parameter");
                 }
@@ -208,10 +205,9 @@ void expectAgreement(TProgramData& p, Block block, const ProblemRecord& rec) {
         expectNear8(head.yMultiplier, t.pyCurves2.asFloat(3, r), "y-multiplier");
         const kelda::PyCurve& c = rec.pyCurves[static_cast<std::size_t>(r)];
         for (int k = 0; k < head.pointCount; ++k) {
-            expectNear8(c.y[static_cast<std::size_t>(k)], head.yMultiplier * curve.asFloat(0, k),
-                        "p-y point y");
-            expectNear8(c.p[static_cast<std::size_t>(k)],
-                        rec.solution.h * head.pMultiplier * curve.asFloat(1, k), "p-y point p");
+            expectNear8(c.y[static_cast<std::size_t>(k)], head.yMultiplier * curve.asFloat(0, k), "p-y point y");
+            expectNear8(c.p[static_cast<std::size_t>(k)], rec.solution.h * head.pMultiplier * curve.asFloat(1, k),
+                        "p-y point p");
         }
     }
 

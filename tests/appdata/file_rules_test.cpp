@@ -26,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(Names, DisplayNameTest,
                                            TitleCase{"/home/eng/old.site.KLD", "Old"},
                                            TitleCase{"/data/x.kld", "x"},
                                            // A one-character name keeps its case.
-                                           TitleCase{"/data/w", "w"}, TitleCase{"/data/a.kl4d", "A.kl4d"}));
+                                           TitleCase{"/data/w", "w"},
+                                           TitleCase{"/data/a.kl4d", "A.kl4d"}));
 
 TEST(FileRules, SaveAsksForANameForNewAndOldFormatProjects) {
     EXPECT_TRUE(SaveNeedsName("NewWall.kl4d"));

@@ -45,9 +45,8 @@ namespace {
 
 void setCurve(GridTable& curve, const std::vector<std::pair<double, double>>& points) {
     curve.setRowCount(static_cast<int>(points.size()));
-    for (int i = 0; i < curve.rowCount(); ++i)
-        SetRow(curve, i,
-               {points[static_cast<std::size_t>(i)].first, points[static_cast<std::size_t>(i)].second});
+    for (int i = 0; i < curve.rowCount(); ++i) SetRow(curve, i, {points[static_cast<std::size_t>(i)].first,
+                                                                 points[static_cast<std::size_t>(i)].second});
 }
 
 // Sets a layer's type, bottom depth and both rows of its parameter table.

@@ -22,8 +22,7 @@ TEST(WordReader, IntegersAreRealsWithoutFraction) {
     TWordReader in("title\r\n3.0 2.5\r\n");
     EXPECT_EQ(in.ReadLine(), "title");
     EXPECT_EQ(in.ReadInteger(), 3);
-    EXPECT_EQ(failure([&] { in.ReadInteger(); }),
-              "Error on Line 2 Item 2\rAn integer was expected but not found.");
+    EXPECT_EQ(failure([&] { in.ReadInteger(); }), "Error on Line 2 Item 2\rAn integer was expected but not found.");
 }
 
 TEST(WordReader, Messages) {
@@ -35,8 +34,7 @@ TEST(WordReader, Messages) {
     EXPECT_EQ(failure([&] { reals.ReadWord(); }), "This file either invalid or incomplete.");
 
     TWordReader big("3000000000 -2147483648");
-    EXPECT_EQ(failure([&] { big.ReadInteger(); }),
-              "Error on Line 1 Item 1\rAn integer was expected but not found.");
+    EXPECT_EQ(failure([&] { big.ReadInteger(); }), "Error on Line 1 Item 1\rAn integer was expected but not found.");
     EXPECT_EQ(big.ReadInteger(), -2147483648);
 
     TWordReader item("8");
