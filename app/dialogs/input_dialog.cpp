@@ -29,7 +29,7 @@ TDataEdit* TInputDialog::focusedField() const {
 
 bool TInputDialog::focusedFieldPasses() const {
     const TDataEdit* field = focusedField();
-    if (field == nullptr) return true;
+    if (field == nullptr || field->keepsLoadedValue()) return true;
     // The check corrects the text it judges; a copy of the model judges
     // without touching the field.
     data::DataEditModel probe = field->model();
@@ -124,16 +124,20 @@ TDataEdit* TInputDialog::addField(QGridLayout* grid, int row, const QString& cap
 void TInputDialog::showValue(TDataEdit* field, double held, Display display) {
     const double value = ShownValue(held, display, project().Units);
     field->setNumber(value);
-    const double shown = field->number();
-    // A held value outside the field's limits shows as the limit, and the
-    // limit is what the dialog stores.
-    const bool clipped = shown != value;
+    double shown = field->number();
+    // A held value outside the field's limits (read so from a file) is shown
+    // as it is, marked, and stored back only when the user edits it: opening
+    // and leaving a dialog never changes the engineer's data.
+    if (shown != value) {
+        field->showKept(value);
+        shown = field->number();
+    }
     auto found =
         std::find_if(m_shown.begin(), m_shown.end(), [field](const Shown& s) { return s.field == field; });
     if (found == m_shown.end())
-        m_shown.push_back({field, shown, clipped});
+        m_shown.push_back({field, shown, false});
     else
-        *found = {field, shown, clipped};
+        *found = {field, shown, false};
 }
 
 void TInputDialog::storeValue(TDataEdit* field, double& held, Display display) {

@@ -1,5 +1,7 @@
 #include "tables/grid_table_model.h"
 
+#include <QColor>
+
 #include "kelda/data/number_format.h"
 
 namespace kelda::tables {
@@ -58,6 +60,20 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
         }
         return QString::fromStdString(
             m_table->asString(column, index.row(), kelda::data::DecimalSeparator()));
+    case Qt::BackgroundRole:
+    case Qt::ToolTipRole: {
+        // An integer read from a file outside the column's range is kept as
+        // it is and marked, like a dialog field's, until the user edits it.
+        if (definition.kind != ColumnKind::Int) return {};
+        const int value = m_table->asInteger(column, index.row());
+        if (value >= definition.intMin && value <= definition.intMax) return {};
+        if (role == Qt::BackgroundRole) return QColor(0xFF, 0xE0, 0xA0);
+        return QStringLiteral(
+                   "This value, as read from the file, lies outside the program's limits of %1 to %2. "
+                   "It is kept as it is until you change it.")
+            .arg(definition.intMin)
+            .arg(definition.intMax);
+    }
     default:
         return {};
     }

@@ -1,5 +1,6 @@
 #include "widgets/data_edit.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +32,7 @@ TDataEdit::TDataEdit(QWidget* parent, const kelda::data::DataEditDefinition& def
     m_model.setObserver(&m_observer);
     QLineEdit::setText(QString::fromStdString(m_model.text()));
     rememberValue();
+    connect(this, &QLineEdit::textEdited, this, [this] { setKept(false); });
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_showingModelText) return;
         m_model.setText(text.toStdString());
@@ -51,6 +53,7 @@ void TDataEdit::setEditLabel(QLabel* label) {
 }
 
 bool TDataEdit::check() {
+    if (keepsLoadedValue()) return true; // left as read until the user edits it
     const kelda::data::CheckResult result = m_model.check();
     rememberValue();
     if (result.valid) {
@@ -77,6 +80,7 @@ double TDataEdit::number(bool* ok) const {
 }
 
 void TDataEdit::setNumber(double value) {
+    setKept(false);
     m_model.setNumber(value);
     rememberValue();
     m_acceptedText = text();
@@ -102,6 +106,38 @@ void TDataEdit::setMaxVal(double value) {
 }
 void TDataEdit::setHex(bool hex) {
     m_model.setHex(hex);
+}
+
+void TDataEdit::showKept(double value) {
+    setText(QString::fromStdString(m_model.formatValue(value)));
+    rememberValue();
+    m_acceptedText = text();
+    const double limit = value > m_model.maxVal() ? m_model.maxVal() : m_model.minVal();
+    const QString side = value > m_model.maxVal() ? QStringLiteral("above") : QStringLiteral("below");
+    setKept(true,
+            QStringLiteral("This value, as read from the file, lies %1 the program's limit of %2. It is kept "
+                           "as it is until you change it.")
+                .arg(side, QString::fromStdString(m_model.formatValue(limit))));
+}
+
+void TDataEdit::setBaseToolTip(const QString& text) {
+    m_baseToolTip = text;
+    setKept(m_kept, m_kept ? toolTip().section(QStringLiteral("\n\n"), -1) : QString());
+}
+
+void TDataEdit::setKept(bool kept, const QString& note) {
+    if (!kept && !m_kept && toolTip() == m_baseToolTip) return;
+    m_kept = kept;
+    QPalette colours = QApplication::palette(this);
+    if (kept) {
+        // The warning colours of a field that needs a look: dark text on amber.
+        colours.setColor(QPalette::Base, QColor(0xFF, 0xE0, 0xA0));
+        colours.setColor(QPalette::Text, QColor(0x40, 0x20, 0x00));
+    }
+    setPalette(colours);
+    setToolTip(kept && !note.isEmpty()
+                   ? (m_baseToolTip.isEmpty() ? note : m_baseToolTip + QStringLiteral("\n\n") + note)
+                   : m_baseToolTip);
 }
 
 bool TDataEdit::eventFilter(QObject* watched, QEvent* event) {

@@ -39,6 +39,19 @@ public:
     double number(bool* ok = nullptr) const;
     void setNumber(double value);
 
+    // A value held in the project that lies outside the field's limits (read
+    // so from a file): shown as it is, marked with a warning colour and a
+    // tooltip naming the limit, and accepted by the check until the user
+    // edits it. setNumber() and an edit end the marking.
+    void showKept(double value);
+    bool keepsLoadedValue() const { return m_kept && text() == m_acceptedText; }
+    bool isMarkedOutOfLimits() const { return m_kept; }
+
+    // The field's own tooltip (what it is, its unit and limits); notes such as
+    // the out-of-limit one are added to it, never put in its place.
+    void setBaseToolTip(const QString& text);
+    QString baseToolTip() const { return m_baseToolTip; }
+
     void setUnits(int units);
     void setCaption(const QString& caption);
     void setUnitsString(const QString& unitsString);
@@ -70,6 +83,7 @@ private:
     void showModelText(const QString& text);
     void showLabel(const QString& label, bool enabled);
     void rememberValue();
+    void setKept(bool kept, const QString& note = QString());
 
     kelda::data::DataEditModel m_model;
     ModelObserver m_observer{this};
@@ -78,5 +92,7 @@ private:
     // The text the field held when the user came to it or it last passed
     // its check: what Escape goes back to.
     QString m_acceptedText;
+    QString m_baseToolTip;
+    bool m_kept = false;
     bool m_showingModelText = false;
 };

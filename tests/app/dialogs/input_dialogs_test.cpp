@@ -202,6 +202,40 @@ private slots:
         QCOMPARE(sub->close(), closesNext);
     }
 
+    // Values outside the fields' limits, as a file can hold them (the engine
+    // takes 407 increments, the windows 300): shown as they are, marked,
+    // and left alone until the user edits them.
+    void valuesOutsideTheLimitsAreKeptAndMarked() {
+        auto& project = m_form->project();
+        project.Increments = 320;
+        project.BackfillSlope = 50;
+        project.SetModified(false);
+        TInputDialog* properties = m_form->inputDialogs().open(DialogKind::WallProperties);
+        TDataEdit* increments = field(properties, QStringLiteral("&Increments (nodes)"));
+        QCOMPARE(increments->text(), QStringLiteral("320"));
+        QVERIFY(increments->isMarkedOutOfLimits());
+        QVERIFY(increments->toolTip().contains(QStringLiteral("above the program's limit of 300")));
+        saveScreenshot(windowOf(properties), QStringLiteral("dialog-out-of-limit"));
+        TInputDialog* configuration = m_form->inputDialogs().open(DialogKind::WallConfiguration);
+        QCOMPARE(project.Increments, 320);
+        QVERIFY(!project.IsModified());
+        QVERIFY(m_prompter->informations.isEmpty());
+        TDataEdit* slope = field(configuration, QStringLiteral("Slope of the backfill, Beta"));
+        QCOMPARE(slope->text(), QStringLiteral("50"));
+        QVERIFY(slope->isMarkedOutOfLimits());
+        QVERIFY(windowOf(configuration)->close());
+        QCOMPARE(project.BackfillSlope, 50.0);
+        QVERIFY(!project.IsModified());
+
+        // An edit ends the marking and the field's limits apply again.
+        properties = m_form->inputDialogs().open(DialogKind::WallProperties);
+        increments = field(properties, QStringLiteral("&Increments (nodes)"));
+        typeInto(increments, QStringLiteral("280"));
+        QVERIFY(!increments->isMarkedOutOfLimits());
+        QVERIFY(m_form->inputDialogs().commitActive());
+        QCOMPARE(project.Increments, 280);
+    }
+
     // Leaving the dialog for another window with a failing entry brings the
     // dialog back, with the field's message once; a command that opens
     // another dialog does not open it.

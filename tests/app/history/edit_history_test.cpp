@@ -201,6 +201,22 @@ private slots:
                  QStringLiteral("Cantilever sheet-pile wall, 12 m, excavation 6 m, toe held in rock"));
     }
 
+    // A node number outside its column's range, as a file can hold it, is
+    // shown as it is and marked in the table window.
+    void tableCellOutsideItsRangeIsMarked() {
+        kelda::data::GridTable& stiffness = m_form->project().Tables().pileSect;
+        stiffness.setInteger(0, 0, -5);
+        kelda::tables::TTableForm* form = m_form->tableWindows().edit(stiffness);
+        const QModelIndex cell = form->model()->index(0, 0);
+        QCOMPARE(form->model()->data(cell).toString(), QStringLiteral("-5"));
+        QVERIFY(form->model()->data(cell, Qt::BackgroundRole).isValid());
+        QVERIFY(form->model()
+                    ->data(cell, Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("outside the program's limits of 0 to 2147483600")));
+        QVERIFY(!form->model()->data(form->model()->index(0, 1), Qt::BackgroundRole).isValid());
+    }
+
     // The question boxes as the user sees them.
     void screenshots() {
         std::unique_ptr<QMessageBox> keep(kelda::app::MakeQuestionBox(
