@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 EXAMPLE ?= examples/cantilever.kl4d
 EXAMPLE_OUT = $(BUILD_DIR)/example-output
 
-.PHONY: all bootstrap configure build run test clean format fuzz tsan
+.PHONY: all bootstrap configure build run test clean format fuzz tsan install package
 
 all: build
 
@@ -39,6 +39,19 @@ run: configure
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j 2
+
+# make install [PREFIX=/usr/local] [DESTDIR=staging]: the programs, the engine,
+# the manuals, the examples, the man pages, the desktop entry, the MIME types
+# and the icons below PREFIX (inside DESTDIR when it is given).
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# make package: the Debian package (prefix /usr) in $(BUILD_DIR)/package/;
+# install it with: sudo apt install ./$(BUILD_DIR)/package/kelda_*.deb
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
+	@lintian $(BUILD_DIR)/package/kelda_*.deb || true
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "help/help_topics.h"
 #include "widgets/data_edit.h"
 
 namespace kelda::dialogs {
@@ -28,6 +29,29 @@ QMdiSubWindow* InputDialogs::windowOf(const TInputDialog* dialog) const {
     return it == m_windows.end() ? nullptr : it->second.data();
 }
 
+namespace {
+// The section of the user's manual that F1 opens in each dialog.
+const char* DialogHelpTopic(DialogKind kind) {
+    switch (kind) {
+    case DialogKind::Title:
+        return help::topic::kTitle;
+    case DialogKind::WallProperties:
+        return help::topic::kWallProperties;
+    case DialogKind::WallConfiguration:
+        return help::topic::kWallConfiguration;
+    case DialogKind::Surcharge:
+        return help::topic::kSurcharge;
+    case DialogKind::ConcentratedLoads:
+        return help::topic::kConcentratedLoads;
+    case DialogKind::Springs:
+        return help::topic::kSprings;
+    case DialogKind::ControlOptions:
+        return help::topic::kControlOptions;
+    }
+    return help::topic::kMainWindow;
+}
+} // namespace
+
 TInputDialog* InputDialogs::open(DialogKind kind) {
     // A dialog whose entry fails its check keeps the workspace.
     if (!commitActive()) return nullptr;
@@ -39,6 +63,7 @@ TInputDialog* InputDialogs::open(DialogKind kind) {
         return dialog;
     }
     TInputDialog* dialog = CreateDialog(kind, m_host);
+    help::SetHelpTopic(dialog, DialogHelpTopic(kind));
     // Filled before it is shown, so that its size fits its values.
     dialog->activate();
     QMdiSubWindow* sub =

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphs/plot_form.h"
+#include "help/help_topics.h"
 
 namespace kelda::graphs {
 
@@ -27,6 +28,7 @@ TPlotForm* GraphWindows::show(kelda::results::TGraphPlot& graph) {
         return open;
     }
     auto* form = new TPlotForm(graph);
+    help::SetHelpTopic(form, help::topic::kGraphWindow);
     QMdiSubWindow* sub = m_area->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(form->windowTitle());
@@ -40,6 +42,11 @@ TPlotForm* GraphWindows::show(kelda::results::TGraphPlot& graph) {
     sub->showMaximized();
     m_area->setActiveSubWindow(sub);
     return form;
+}
+
+void GraphWindows::refreshAll() {
+    for (const auto& [graph, sub] : m_windows)
+        if (TPlotForm* form = find(*graph)) form->refresh();
 }
 
 void GraphWindows::closeAll() {

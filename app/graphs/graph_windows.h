@@ -26,6 +26,9 @@ public:
     // one and restores it when minimised.
     TPlotForm* show(kelda::results::TGraphPlot& graph);
     TPlotForm* find(const kelda::results::TGraphPlot& graph) const;
+    // Refreshes every open graph window in place from its component
+    // (TPlotForm::refresh), after a load has replaced the curves.
+    void refreshAll();
     // Closes and frees every graph window at once. Called before a load
     // replaces the curves: no window may outlive the curves it lists.
     void closeAll();

@@ -81,6 +81,9 @@ void TPlotCanvas::mouseMoveEvent(QMouseEvent* event) {
 void TPlotCanvas::mouseReleaseEvent(QMouseEvent* event) {
     m_form->canvasRelease(event);
 }
+void TPlotCanvas::leaveEvent(QEvent*) {
+    if (!m_form->m_zooming) m_form->setWindowTitle(m_form->restingTitle());
+}
 
 // -------------------------------------------------------------------- form
 
@@ -88,7 +91,7 @@ TPlotForm::TPlotForm(TGraphPlot& graph, QWidget* parent)
     : QWidget(parent), m_graph(graph), m_menuBar(new QMenuBar(this)),
       m_plotMenu(new QMenu(QStringLiteral("&Plot"), this)), m_canvas(new TPlotCanvas(this)),
       m_legend(new QListWidget(m_canvas)), m_printer(QPrinter::HighResolution) {
-    setWindowTitle(QStringLiteral("PlotForm"));
+    setWindowTitle(restingTitle());
     setAttribute(Qt::WA_DeleteOnClose);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -128,15 +131,37 @@ TPlotForm::TPlotForm(TGraphPlot& graph, QWidget* parent)
     // the graph limits them, the legend and the curve items of the active
     // curves, the legend in the plot's bottom-right corner.
     resetRanges(m_graph, m_view);
-    const int count = m_graph.LineCount(LineList::Lines);
-    for (int i = 0; i < count; ++i)
-        m_graph.Line(LineList::Lines, i).Active = !(m_graph.LimitActive && count > 20 && i >= 20);
+    activateCurves(m_graph);
+    m_activatedCount = m_graph.LineCount(LineList::Lines);
     rebuildCurves();
     resize(800, 600);
     layOut(true);
 }
 
 TPlotForm::~TPlotForm() = default;
+
+QString TPlotForm::restingTitle() const {
+    const QString caption = QString::fromStdString(m_graph.Caption);
+    return caption.isEmpty() ? QStringLiteral("Graph") : caption;
+}
+
+void TPlotForm::refresh() {
+    const GraphView before = m_view;
+    resetRanges(m_graph, m_view);
+    const LineList lists[3] = {LineList::Lines, LineList::Lines2, LineList::Lines3};
+    for (int i = 0; i < 3; ++i)
+        m_view.current[i] = kelda::results::keptZoom(before.current[i], before.full[i], m_view.full[i],
+                                                     m_graph.List(lists[i]));
+    if (m_graph.LineCount(LineList::Lines) != m_activatedCount) {
+        activateCurves(m_graph);
+        m_activatedCount = m_graph.LineCount(LineList::Lines);
+    }
+    m_zooming = false;
+    rebuildCurves();
+    setWindowTitle(restingTitle());
+    layOut(false);
+    repaintAll();
+}
 
 QAction* TPlotForm::action(PlotItem item) const {
     return m_items.at(static_cast<size_t>(item));

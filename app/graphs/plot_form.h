@@ -37,6 +37,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     TPlotForm* m_form;
@@ -69,6 +70,20 @@ public:
 
     // Applies the drop-down rules of the Plot menu (also run when it opens).
     void updateMenu();
+
+    // Shows the component as it now stands, in place: the one entry point
+    // after a load replaced its curves (Run Analysis, a stage change) or
+    // anything else changed them. The full ranges are computed afresh; each
+    // panel keeps its zoom while the zoom still overlaps the new data
+    // (results::keptZoom). The curves keep their Active flags when their
+    // number is unchanged and are activated as on opening otherwise; names
+    // and Shown are the component's own. The legend rows and the Plot menu's
+    // curve items are rebuilt, and the window is laid out and repainted.
+    void refresh();
+
+    // The window title when the mouse is not over the plot: the graph's
+    // caption.
+    QString restingTitle() const;
 
     // The commands of the Plot menu.
     void toggleLegend();
@@ -117,6 +132,7 @@ private:
     GraphView m_view;
     GraphLayout m_layout;
     std::vector<int> m_rowCurves; // curve index in Lines of each legend row
+    int m_activatedCount = 0;     // the curve count when the Active flags were last set
     QStringList m_rowTexts;       // legend texts of the rows, without " *"
 
     QMenuBar* m_menuBar;

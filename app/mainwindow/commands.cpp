@@ -105,6 +105,11 @@ bool canCopyStage(const CommandContext& c) {
     return P(c).CanCopyPreviousStage();
 }
 
+// Without a configured page the command would lead nowhere: it is not shown.
+bool updatesConfigured(const CommandContext& c) {
+    return c.updateAddressConfigured;
+}
+
 bool dataFileExists(const CommandContext& c) {
     return exists(c, P(c).FileName);
 }
@@ -225,7 +230,7 @@ const std::vector<CommandSpec> kCommands = {
     {C::HelpUsersManual, "&User's Manual"},
     {C::HelpTechnicalManual, "&Technical Manual"},
     {C::HelpAbout, "&About..."},
-    {C::HelpCheckUpdates, "Check for &Updates"},
+    {C::HelpCheckUpdates, "Check for &Updates", "", "", false, 0, 0, nullptr, nullptr, updatesConfigured},
     // Toolbar only
     {C::ToolStageOption, "Stage Construction Option", "", "Stage Construction Option", false, 0, 0,
      notLongTerm},

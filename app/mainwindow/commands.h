@@ -110,6 +110,7 @@ struct CommandContext {
     bool plotDataLoaded = false;                        // the last load of the plot data file succeeded
     results::GraphAvailability graphs;                  // what the graphs of that load can show
     std::function<bool(const std::string&)> fileExists; // asked about the project's files
+    bool updateAddressConfigured = false;               // a page for "Check for Updates" is set
 };
 
 using Rule = bool (*)(const CommandContext&);

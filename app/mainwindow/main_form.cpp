@@ -28,6 +28,9 @@
 #include "charts/table_chart_form.h"
 #include "dialogs/input_dialogs.h"
 #include "graphs/graph_windows.h"
+#include "help/context_help.h"
+#include "help/help_topics.h"
+#include "help/help_window.h"
 #include "kelda/data/file_names.h"
 #include "kelda/data/project_state.h"
 #include "mainwindow/edit_history.h"
@@ -63,15 +66,14 @@ inline const char* const kSavePrompt = "Do you want to save any changes?";
 inline const char* const kPlotLoadFailed = "An error occured in running the main program.";
 inline const char* const kEditorFailed = "An error occurred in running the Word Processor";
 
-// Help files beside the program.
-inline const char* const kHelpContentsFile = "KELDA_2013.chm";
-inline const char* const kUsersManualFile = "KELDA 2013 Users Manual.pdf";
-inline const char* const kTechnicalManualFile = "KELDA 2013 Technical Manual.pdf";
-
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_project(std::make_unique<TProgramData>()) {
     setAcceptDrops(true);
+    // F1 opens the manual at the section of the window in use; the main
+    // window's own for a window that declares none.
+    help::InstallContextHelp(QString::fromLatin1(help::topic::kMainWindow));
+    help::SetHelpTopic(this, help::topic::kMainWindow);
     // The child windows show the program's icon in their title bars.
     QApplication::setWindowIcon(ProgramIcon());
     m_mdi = new QMdiArea(this);
@@ -241,6 +243,7 @@ CommandContext TMainForm::context() const {
     c.plotDataLoaded = m_plotDataLoaded;
     c.graphs = results::AvailableGraphs(m_graphSet);
     c.fileExists = fileExists;
+    c.updateAddressConfigured = !m_settings.updateAddress.isEmpty();
     return c;
 }
 
@@ -622,6 +625,7 @@ void TMainForm::openStageDialog(bool modal) {
         return;
     }
     auto* dialog = new stages::TStageDialog([this]() -> TProgramData& { return *m_project; }, this);
+    help::SetHelpTopic(dialog, help::topic::kStages);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     connect(dialog, &stages::TStageDialog::stagesApplied, this, [this] {
@@ -658,18 +662,6 @@ void TMainForm::copyPreviousStage() {
 void TMainForm::editTextFile(const std::string& path) {
     if (!StartTextEditor(m_settings.wordProcessor, q(path)))
         prompter().information(this, QString::fromLatin1(kEditorFailed));
-}
-
-void TMainForm::openHelpFile(const QString& fileName) {
-    const QString folder = QCoreApplication::applicationDirPath();
-    const QString path = folder + QLatin1Char('/') + fileName;
-    if (!QFileInfo::exists(path)) {
-        prompter().information(this,
-                               QStringLiteral("The file \"%1\" was not found in %2.").arg(fileName, folder));
-        return;
-    }
-    if (!OpenDocument(path))
-        prompter().information(this, QStringLiteral("The file %1 could not be opened.").arg(path));
 }
 
 void TMainForm::checkForUpdates() {
@@ -741,6 +733,7 @@ void TMainForm::showWallProfile() {
     }
     // The view asks for the project at every paint: New and Open replace it.
     auto* view = new profile::TDlgSideView([this]() -> const TProgramData& { return *m_project; });
+    help::SetHelpTopic(view, help::topic::kWallProfile);
     QMdiSubWindow* sub = m_mdi->addSubWindow(view);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(view->windowTitle());
@@ -932,13 +925,11 @@ void TMainForm::execute(CommandId id) {
         break;
 
     case C::HelpContents:
-        openHelpFile(QString::fromLatin1(kHelpContentsFile));
-        break;
     case C::HelpUsersManual:
-        openHelpFile(QString::fromLatin1(kUsersManualFile));
+        help::ShowHelp(QString::fromLatin1(help::topic::kUserManualHome), this);
         break;
     case C::HelpTechnicalManual:
-        openHelpFile(QString::fromLatin1(kTechnicalManualFile));
+        help::ShowHelp(QString::fromLatin1(help::topic::kTechnicalManualHome), this);
         break;
     case C::HelpAbout:
         showAbout();

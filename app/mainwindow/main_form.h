@@ -140,7 +140,6 @@ private:
     void changeStage(int stage);
     void copyPreviousStage();
     void editTextFile(const std::string& path);
-    void openHelpFile(const QString& fileName);
     void checkForUpdates();
     void showAbout();
     void showGraph(CommandId id);

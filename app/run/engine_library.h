@@ -7,8 +7,11 @@
 namespace kelda::run {
 
 // The places the engine library is looked for, in order: beside the program
-// (an installed or unpacked program), the build tree's engine folder (the
-// program run where it was built) and the installation's library folder.
+// (an unpacked program), the private library folder of the installation the
+// program runs from (found from the program's own folder, so that a staged
+// installation uses its own engine), the build tree's engine folder (the
+// program run where it was built) and the configured installation's library
+// folder.
 QStringList EngineLibraryCandidates();
 
 // KELDA_ENGINE_LIBRARY when set (a person or a test choosing another engine

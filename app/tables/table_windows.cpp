@@ -1,5 +1,7 @@
 #include "tables/table_windows.h"
 
+#include "help/help_topics.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -31,6 +33,7 @@ TTableForm* TableWindows::edit(kelda::data::GridTable& table) {
         return open;
     }
     TTableForm* form = m_factory ? m_factory(table) : new TTableForm(table);
+    help::SetHelpTopic(form, help::TableHelpTopic(table.caption()));
     QMdiSubWindow* sub = m_area->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(form->windowTitle());

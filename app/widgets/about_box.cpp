@@ -1,13 +1,14 @@
 #include "widgets/about_box.h"
 
+#include "kelda_build_commit.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
 #include <cstring>
 
@@ -62,55 +63,40 @@ QString AddressText(const QString& address) {
 
 } // namespace kelda::app
 
-namespace {
+QString kelda::app::BuildCommit() {
+    return QString::fromLatin1(KELDA_BUILD_COMMIT);
+}
 
-// A small emblem of the problem the program solves: a sheet-pile wall holding
-// back sloping backfill above an excavation, drawn at the screen's pixel ratio.
-QPixmap wallEmblem(int size, qreal ratio) {
+QString kelda::app::BuildText() {
+    return QStringLiteral("Build ") + BuildCommit();
+}
+
+QList<kelda::app::LibraryLicence> kelda::app::LibraryLicences() {
+    const QString qt = QStringLiteral("Qt ") + QString::fromLatin1(qVersion());
+    return {
+        {qt + QStringLiteral(" (Core, GUI, Widgets, Network, SVG, Print Support)"),
+         QStringLiteral("GNU LGPL version 3")},
+        {qt + QStringLiteral(" Charts"), QStringLiteral("GNU GPL version 3")},
+        {QStringLiteral("GNU C++ Library"),
+         QStringLiteral("GNU GPL version 3 with the GCC Runtime Library Exception")},
+        {QStringLiteral("GNU C Library"), QStringLiteral("GNU LGPL version 2.1")},
+    };
+}
+
+QPixmap kelda::app::ProgramIconPixmap(int size, qreal ratio) {
     QPixmap pixmap(QSize(size, size) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(QStringLiteral(":/icons/kelda.svg"));
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-    const qreal wallX = 0.50 * s;
-    const qreal wallWidth = 0.07 * s;
-    const qreal excavation = 0.62 * s;
-    // Backfill (left) up to near the top of the wall, the excavated side lower.
-    QPainterPath backfill;
-    backfill.moveTo(0.04 * s, 0.28 * s);
-    backfill.lineTo(wallX, 0.18 * s);
-    backfill.lineTo(wallX, 0.96 * s);
-    backfill.lineTo(0.04 * s, 0.96 * s);
-    backfill.closeSubpath();
-    QPainterPath front;
-    front.addRect(QRectF(wallX + wallWidth, excavation, 0.96 * s - wallX - wallWidth, 0.96 * s - excavation));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xc8, 0xa2, 0x6b));
-    painter.drawPath(backfill);
-    painter.drawPath(front);
-    painter.setBrush(QBrush(QColor(0x8a, 0x6a, 0x3f), Qt::BDiagPattern));
-    painter.drawPath(backfill);
-    painter.drawPath(front);
-    // The wall itself, deflected slightly towards the excavation.
-    QPainterPath wall;
-    wall.moveTo(wallX, 0.10 * s);
-    wall.cubicTo(wallX + 0.05 * s, 0.40 * s, wallX, 0.70 * s, wallX, 0.96 * s);
-    wall.lineTo(wallX + wallWidth, 0.96 * s);
-    wall.cubicTo(wallX + wallWidth, 0.70 * s, wallX + wallWidth + 0.05 * s, 0.40 * s, wallX + wallWidth,
-                 0.10 * s);
-    wall.closeSubpath();
-    painter.setBrush(QColor(0x44, 0x55, 0x66));
-    painter.setPen(QPen(QColor(0x22, 0x2a, 0x33), 1.0));
-    painter.drawPath(wall);
+    renderer.render(&painter, QRectF(0, 0, size, size));
     return pixmap;
 }
 
-} // namespace
-
 QIcon kelda::app::ProgramIcon() {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128}) icon.addPixmap(wallEmblem(size, 1.0));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) icon.addPixmap(ProgramIconPixmap(size, 1.0));
     return icon;
 }
 
@@ -133,7 +119,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setModal(true);
 
     auto* emblem = new QLabel;
-    emblem->setPixmap(wallEmblem(72, devicePixelRatioF()));
+    emblem->setPixmap(ProgramIconPixmap(72, devicePixelRatioF()));
     emblem->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     const QLocale locale;
@@ -141,6 +127,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     text->setSpacing(4);
     text->addWidget(boldLabel(QString::fromLatin1(kProductName), 1.6));
     text->addWidget(new QLabel(QStringLiteral("Version ") + QString::fromLatin1(kProductVersion)));
+    auto* build = new QLabel(BuildText());
+    build->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->addWidget(build);
     text->addWidget(new QLabel(QString::fromLatin1(kProductDescription)));
     text->addSpacing(12);
     text->addWidget(
@@ -152,6 +141,13 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     auto* address = new QLabel(AddressText(ComputerAddress()));
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->addWidget(address);
+    text->addSpacing(12);
+    text->addWidget(boldLabel(QStringLiteral("Libraries and their licences"), 1.0));
+    for (const LibraryLicence& entry : LibraryLicences()) {
+        auto* line = new QLabel(entry.library + QStringLiteral(": ") + entry.licence);
+        line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        text->addWidget(line);
+    }
     text->addStretch();
 
     auto* body = new QHBoxLayout;

@@ -1,6 +1,6 @@
 // TAboutBox: the modal "About Kelda" box, and the facts it shows kept as plain
-// functions (the release date, the computer's address) so that they can be
-// checked without a window.
+// functions (the release date, the build, the computer's address, the
+// libraries and their licences) so that they can be checked without a window.
 #pragma once
 
 #include <QDate>
@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QList>
 #include <QNetworkInterface>
+#include <QPixmap>
 #include <QString>
 
 namespace kelda::app {
@@ -32,9 +33,29 @@ QString ComputerAddress();
 // "IP address: " and the address, or "IP address: none (offline)".
 QString AddressText(const QString& address);
 
-// The program's icon (window icons, the About box): a sheet-pile wall holding
-// back its backfill above an excavation.
+// The source revision this program was built from ("unknown" outside a
+// repository); "-modified" follows it when the sources differed from it.
+QString BuildCommit();
+// "Build " and the revision.
+QString BuildText();
+
+// A library the desktop program uses, with the licence under which it is
+// used; shown by the About box so that a user knows what the program carries.
+struct LibraryLicence {
+    QString library;
+    QString licence;
+};
+// The libraries of the desktop program, the Qt version being the one it runs
+// with.
+QList<LibraryLicence> LibraryLicences();
+
+// The program's icon (window icons, the About box, the desktop's menus): a
+// sheet-pile wall holding back its backfill above an excavation, drawn once
+// as SVG (app/icons/kelda.svg).
 QIcon ProgramIcon();
+// The icon drawn at `size` device-independent pixels for a screen of
+// `ratio` device pixels per pixel.
+QPixmap ProgramIconPixmap(int size, qreal ratio);
 
 } // namespace kelda::app
 

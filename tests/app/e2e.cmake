@@ -19,3 +19,11 @@ if(KELDA_XVFB_RUN AND KELDA_XDOTOOL)
 else()
   message(WARNING "xvfb-run or xdotool missing: the end-to-end test of Kelda2013 is not built (scripts/bootstrap installs them)")
 endif()
+
+# The installed program (DESTDIR staging) on a real X server.
+if(KELDA_XVFB_RUN AND KELDA_XDOTOOL)
+  add_test(NAME Kelda2013InstalledOnX
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/installed_program_on_x.sh ${PROJECT_BINARY_DIR})
+  set_tests_properties(Kelda2013InstalledOnX PROPERTIES
+    ENVIRONMENT "KELDA_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/screenshots" TIMEOUT 120 RESOURCE_LOCK kelda_install)
+endif()

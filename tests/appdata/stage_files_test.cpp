@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "kelda/data/program_data.h"
 #include "project_fixtures.h"
@@ -171,15 +172,41 @@ TEST(StageFiles, ChangingStagesKeepsTheModifiedState) {
     EXPECT_EQ(ReadFile(StageFileOf(p.FileName, p.CurrentStage)), before);
 }
 
-TEST(StageFiles, AMissingStageFileStartsTheStageAsACopy) {
+// A stage file that has gone is rebuilt from the saved data file's block of
+// that stage; it is never made up from the stage in memory.
+TEST(StageFiles, AMissingStageFileIsRebuiltFromTheDataFile) {
     TempDir dir;
     TProgramData p;
     makeStaged(p, dir, 3);
+    ASSERT_TRUE(p.ChangeStage(3));
+    p.Increments = 33;
+    ASSERT_TRUE(p.Save());
+    const std::string stage3 = ReadFile(dir.file("wall.st3"));
     ASSERT_TRUE(p.ChangeStage(2));
     p.Increments = 25;
     std::filesystem::remove(dir.file("wall.st3"));
     ASSERT_TRUE(p.ChangeStage(3));
-    EXPECT_EQ(p.Increments, 25);
+    EXPECT_EQ(p.Increments, 33);
+    EXPECT_EQ(ReadFile(dir.file("wall.st3")), stage3);
+}
+
+// When the data file does not hold the stage either, the change is refused
+// and the project stays on its stage; so is a save.
+TEST(StageFiles, AStageNeitherInItsFileNorInTheDataFileIsReported) {
+    TempDir dir;
+    TProgramData p;
+    makeStaged(p, dir, 3); // the data file on disk is still the single-stage one
+    std::filesystem::remove(dir.file("wall.st3"));
+    const std::string expected = "The stage file " + dir.file("wall.st3") +
+                                 " is missing, and the data file " + dir.file("wall.kl4d") +
+                                 " does not hold stage 3.";
+    EXPECT_EQ(p.ChangeStage(3).message, expected);
+    EXPECT_EQ(p.CurrentStage, 1);
+    const std::string before = ReadFile(p.FileName);
+    EXPECT_EQ(p.Save().message, expected);
+    EXPECT_EQ(ReadFile(p.FileName), before);
+    EXPECT_TRUE(p.IsModified());
+    EXPECT_FALSE(exists(dir.file("wall.st3")));
 }
 
 TEST(StageFiles, SaveAsMovesTheStageFiles) {
@@ -202,17 +229,73 @@ TEST(StageFiles, SaveAsMovesTheStageFiles) {
     EXPECT_EQ(p.StageFileName, dir.file("renamed.st1"));
 }
 
-TEST(StageFiles, AssemblingWithAMissingStageFileFails) {
+// Run Analysis saves first: a stage file missing then is rebuilt from the
+// data file saved before, and the file assembled is the same.
+TEST(StageFiles, AStageFileMissingAtSaveIsRebuiltFromTheDataFile) {
     TempDir dir;
     TProgramData p;
     makeStaged(p, dir, 3);
     ASSERT_TRUE(p.Save());
     const std::string saved = ReadFile(p.FileName);
     std::filesystem::remove(dir.file("wall.st3"));
-    const FileResult result = p.Save();
-    EXPECT_EQ(result.message, dir.file("wall.st3") + ": No such file or directory");
+    ASSERT_TRUE(p.Save());
     EXPECT_EQ(ReadFile(p.FileName), saved);
-    EXPECT_TRUE(p.IsModified());
+    EXPECT_FALSE(p.IsModified());
+}
+
+// Opening is a transaction: a file of the same stem that fails to read (here
+// on line 3, item 2) leaves the stage files of the open project as they were,
+// and saving that project afterwards writes its own data.
+TEST(StageFiles, AFailedOpenLeavesTheOpenProjectsStageFilesAlone) {
+    TempDir dir;
+    const std::string wall = dir.file("wall.kl4d");
+    std::filesystem::copy_file(std::string(KELDA_SOURCE_DIR) + "/examples/three-stages.kl4d", wall);
+    const std::string original = ReadFile(wall);
+    TProgramData open;
+    ASSERT_TRUE(open.Open(wall, DataFormat::Format2013));
+    const std::string stage2 = ReadFile(dir.file("wall.st2"));
+    const std::string stage3 = ReadFile(dir.file("wall.st3"));
+    // A broken copy: another EI in every stage, and line 3 spoilt.
+    std::string broken = original;
+    for (std::size_t at = 0; (at = broken.find("\t60000\r", at)) != std::string::npos;)
+        broken.replace(at, 6, "\t90000");
+    broken.replace(broken.find("\r\n40 0.25\t") + 5, 4, "x");
+    WriteFile(dir.file("wall.bak"), broken);
+    TProgramData failed;
+    const FileResult result = failed.Open(dir.file("wall.bak"), DataFormat::Format2013);
+    EXPECT_EQ(result.message, "Error on Line 3 Item 2\rA floating point number was expected but not found.");
+    EXPECT_EQ(ReadFile(dir.file("wall.st2")), stage2);
+    EXPECT_EQ(ReadFile(dir.file("wall.st3")), stage3);
+    open.SetModified(true);
+    ASSERT_TRUE(open.Save());
+    EXPECT_EQ(ReadFile(wall), original);
+}
+
+// A staged file with a stage missing, cut short or out of order is refused,
+// naming the line, before any stage file is made.
+TEST(StageFiles, AStagedFileWithoutAllItsStagesIsRefused) {
+    const std::string whole = ReadFile(std::string(KELDA_SOURCE_DIR) + "/examples/three-stages.kl4d");
+    const std::size_t stage3 = whole.find(" Stage No : 3");
+    const std::size_t lastLine = whole.rfind("3\r\n");
+    struct Case {
+        std::string text, message;
+    };
+    std::string wrongEnd = whole;
+    wrongEnd.replace(stage3 - 3, 1, "5"); // stage 2's end line
+    const std::vector<Case> cases = {
+        {whole.substr(0, stage3), "Error on Line 120\rThe file ends where stage 3 of 3 was expected."},
+        {whole.substr(0, stage3 + 40), "Error on Line 123\rThe file ends within stage 3 of 3."},
+        {whole.substr(0, lastLine), "Error on Line 161\rThe file ends within stage 3 of 3."},
+        {wrongEnd, "Error on Line 119 Item 1\rThe end line 2 of stage 2 was expected but not found."},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteFile(dir.file("wall.kl4d"), c.text);
+        TProgramData p;
+        EXPECT_EQ(p.Open(dir.file("wall.kl4d"), DataFormat::Format2013).message, c.message);
+        for (int k = 1; k <= 5; ++k)
+            EXPECT_FALSE(exists(dir.file("wall.st" + std::to_string(k)))) << c.message;
+    }
 }
 
 // A staged format 3.0 file: split, then each stage brought to format 2013.

@@ -235,5 +235,18 @@ TEST(ZoomOutTest, RightClickWidensAboutThePointInsideTheFullRange) {
     EXPECT_EQ(zoomOutAxis({0, 100}, {0, 100}, 3), (AxisRange{0, 100})); // already full
 }
 
+TEST(KeptZoomTest, AZoomStaysWhileItStillLooksAtTheData) {
+    TGraphPlot g;
+    g.SetLineCount(LineList::Lines, 1);
+    g.Line(LineList::Lines, 0).Points = {{0, 0}, {30, 30}, {150, 60}};
+    const PanelRange oldFull{{0, 100}, {0, 100}}, newFull{{0, 150}, {0, 60}};
+    const auto& curves = g.List(LineList::Lines);
+    EXPECT_EQ(keptZoom(oldFull, oldFull, newFull, curves), newFull); // not zoomed: the new whole
+    const PanelRange detail{{20, 40}, {20, 40}};
+    EXPECT_EQ(keptZoom(detail, oldFull, newFull, curves), detail); // (30, 30) is still in view
+    const PanelRange empty{{50, 100}, {0, 20}};
+    EXPECT_EQ(keptZoom(empty, oldFull, newFull, curves), newFull); // nothing left to see
+}
+
 } // namespace
 } // namespace kelda::results

@@ -342,6 +342,33 @@ TEST_F(PlotFiles, StagesOfDifferentLengthsAreEvenedOut) {
     EXPECT_EQ(legends(graphs_.pltMom), (std::vector<std::string>{"Stage: 1", "Stage: 2", "Stage: 3"}));
 }
 
+// Memory follows the file: one long curve beside many short ones, and a later
+// set announcing a thousand sets after a long first set, must not multiply
+// the points held by the number of curves.
+TEST_F(PlotFiles, LongAndShortCurvesKeepMemoryProportionalToTheFile) {
+    std::vector<std::array<double, 2>> longCurve;
+    for (int i = 0; i < 3000; ++i) longCurve.push_back({i * 0.001, i * 0.5});
+    SetSpec first{2, pressurePoints(3), {{1.0, longCurve}}, 2, resultRows(1000)};
+    for (int k = 0; k < 1000; ++k) first.curves.push_back({2.0 + k, {{0, 0}}});
+    SetSpec second{2, pressurePoints(3), first.curves, 1000, resultRows(1)};
+    const std::string text = plotText({first, second});
+    ASSERT_TRUE(load(text)) << error_;
+    std::size_t numbers = 0;
+    std::istringstream words(text);
+    for (std::string w; words >> w;) ++numbers;
+    std::size_t held = 0;
+    for (TGraphPlot* g : graphs_.all())
+        for (LineList list : {L::Lines, L::Layers, L::Lines2, L::Lines3})
+            for (const auto& line : g->List(list)) held += line->Points.capacity();
+    // Seven graph lists take each result row, and the pressure rows go to
+    // four curves: a few points per number read, never curves times points.
+    EXPECT_LE(held, 4 * numbers) << "points held for " << numbers << " numbers in the file";
+    EXPECT_EQ(graphs_.pltPY.LineCount(L::Lines), 1001);
+    EXPECT_EQ(graphs_.pltPY.Line(L::Lines, 0).Points.size(), 3000U);
+    EXPECT_EQ(graphs_.pltDef.LineCount(L::Lines), 1000);
+    EXPECT_EQ(graphs_.pltDef.Line(L::Lines, 0).Points.size(), 1000U);
+}
+
 TEST_F(PlotFiles, ALaterSetCountGrowsTheResultGraphs) {
     std::vector<SetSpec> sets = {{2, pressurePoints(2), {}, 2, resultRows(3)},
                                  {2, pressurePoints(2), {}, 4, resultRows(3)}};

@@ -7,6 +7,7 @@
 // layer by its thickness and one line of five parameters.
 
 #include <string>
+#include <vector>
 
 #include "kelda/data/program_data.h"
 #include "kelda/data/units.h"
@@ -111,7 +112,8 @@ private:
             // into its stage files; 0 or less means an unstaged project.
             const int stages = in_.ReadInteger();
             if (stages > kMaxStages)
-                in_.Fail("An integer from 1 to " + std::to_string(kMaxStages) + " was expected but not found.");
+                in_.Fail("An integer from 1 to " + std::to_string(kMaxStages) +
+                         " was expected but not found.");
             p_.StageCount = stages < 1 ? 1 : stages;
         }
         int momentEISets = 0;
@@ -370,6 +372,43 @@ private:
     int py_ = 0;
 };
 
+std::string lineMessage(long line, std::string_view reason) {
+    return "Error on Line " + std::to_string(line) + "\r" + std::string(reason);
+}
+
+// Stages 2 to `stages` of a staged file, after stage 1 was read into the
+// project and its end line `firstEnd` taken. Each block is read whole, into a
+// project of its own (the program holds only the current stage), so that a
+// file with a stage missing, cut short or out of order is refused before any
+// stage file is made from it; a stage is never made up from another.
+void readLaterStages(TWordReader& in, int firstEnd, DataFormat format, int stages,
+                     std::vector<long>& starts) {
+    const auto endLine = [&](int end, int stage) {
+        if (end != stage)
+            in.Fail("The end line " + std::to_string(stage) + " of stage " + std::to_string(stage) +
+                    " was expected but not found.");
+    };
+    endLine(firstEnd, 1);
+    const std::string of = " of " + std::to_string(stages);
+    for (int k = 2; k <= stages; ++k) {
+        in.ReadLine(); // the rest of the end line
+        starts.push_back(in.LineNumber());
+        if (in.AtEnd())
+            throw EReadError(lineMessage(in.LineNumber(), "The file ends where stage " + std::to_string(k) +
+                                                              of + " was expected."));
+        try {
+            TProgramData stage;
+            in.ReadLine(); // the stage heading
+            BlockReader(stage, in, format, Context::StageBlock).read();
+            endLine(in.ReadInteger(), k);
+        } catch (const EReadError& e) {
+            if (e.what() != kMsgInvalidOrIncomplete) throw;
+            throw EReadError(
+                lineMessage(in.LineNumber(), "The file ends within stage " + std::to_string(k) + of + "."));
+        }
+    }
+}
+
 } // namespace
 
 FileResult TProgramData::ReadDataFile(const std::string& fileName, DataFormat format) {
@@ -386,6 +425,7 @@ FileResult TProgramData::ReadDataFile(const std::string& fileName, DataFormat fo
 FileResult TProgramData::ReadDataText(std::string text, const std::string& fileName, DataFormat format) {
     NewProject();
     FileName = fileName;
+    stageStarts_.clear();
     for (GridTable* t : tables_->plainTables()) t->setRowCount(0);
 
     FileResult result;
@@ -401,6 +441,8 @@ FileResult TProgramData::ReadDataText(std::string text, const std::string& fileN
                 Title = in.ReadLine();
                 BlockReader(*this, in, format, Context::LongTermBlock).read();
                 in.ReadInteger(); // the final end line
+            } else if (StageCount > 1) {
+                readLaterStages(in, end, format, StageCount, stageStarts_);
             }
         }
     } catch (const EReadError& e) {
@@ -417,10 +459,19 @@ FileResult TProgramData::ReadDataText(std::string text, const std::string& fileN
 }
 
 FileResult TProgramData::ReadStageBlock(const std::string& fileName) {
-    FileResult result;
     std::string text;
-    result = ReadWholeFile(fileName, text);
-    if (result) {
+    FileResult result = ReadWholeFile(fileName, text);
+    if (!result) {
+        fillToMinimumRows();
+        SetModified(false);
+        return result;
+    }
+    return readStageText(std::move(text));
+}
+
+FileResult TProgramData::readStageText(std::string text) {
+    FileResult result;
+    {
         try {
             TWordReader in(std::move(text));
             // Blocks of stages 2 to 5 carry a stage heading in place of the

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 namespace kelda::data {
 
@@ -60,7 +61,9 @@ FileResult ReadWholeFile(const std::string& path, std::string& contents) {
     return {};
 }
 
-FileResult WriteFileAtomically(const std::string& path, std::string_view contents, bool syncToDisk) {
+FileResult PreparedFile::Prepare(const std::string& path, std::string_view contents, bool syncToDisk,
+                                 PreparedFile& prepared) {
+    prepared.discard();
     const std::string temp = temporaryNameFor(path);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return FileResult::failure(systemMessage(path, errno));
@@ -81,12 +84,47 @@ FileResult WriteFileAtomically(const std::string& path, std::string_view content
         ::unlink(temp.c_str());
         return FileResult::failure(systemMessage(path, error));
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return FileResult::failure(systemMessage(path, error));
-    }
+    prepared.path_ = path;
+    prepared.temp_ = temp;
     return {};
+}
+
+FileResult PreparedFile::Commit() {
+    if (temp_.empty()) return {};
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+        const int error = errno;
+        discard();
+        return FileResult::failure(systemMessage(path_, error));
+    }
+    temp_.clear();
+    return {};
+}
+
+void PreparedFile::discard() {
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+PreparedFile::PreparedFile(PreparedFile&& other) noexcept
+    : path_(std::move(other.path_)), temp_(std::exchange(other.temp_, std::string())) {}
+
+PreparedFile& PreparedFile::operator=(PreparedFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        path_ = std::move(other.path_);
+        temp_ = std::exchange(other.temp_, std::string());
+    }
+    return *this;
+}
+
+PreparedFile::~PreparedFile() {
+    discard();
+}
+
+FileResult WriteFileAtomically(const std::string& path, std::string_view contents, bool syncToDisk) {
+    PreparedFile prepared;
+    if (FileResult r = PreparedFile::Prepare(path, contents, syncToDisk, prepared); !r) return r;
+    return prepared.Commit();
 }
 
 } // namespace kelda::data

@@ -61,6 +61,21 @@ FileResult moveFile(const std::string& from, const std::string& to) {
     return {};
 }
 
+// The blocks of a staged data file's `stages` stages, cut at the lines where
+// the reader found stages 2, 3, ... to begin.
+std::vector<std::string> stageBlocks(std::string_view text, const std::vector<long>& laterStarts,
+                                     int stages) {
+    const std::vector<std::string_view> lines = splitLines(text);
+    std::vector<std::size_t> starts{0};
+    for (const long line : laterStarts) starts.push_back(static_cast<std::size_t>(line - 1));
+    starts.push_back(lines.size());
+    std::vector<std::string> blocks(static_cast<std::size_t>(stages));
+    for (std::size_t k = 0; k < blocks.size() && k + 1 < starts.size(); ++k)
+        for (std::size_t i = starts[k]; i < starts[k + 1] && i < lines.size(); ++i)
+            appendLine(blocks[k], lines[i]);
+    return blocks;
+}
+
 // Keeps the first failure of a sequence of operations that go on after one.
 void keepFirst(FileResult& first, const FileResult& next) {
     if (first.ok && !next.ok) first = next;
@@ -151,24 +166,89 @@ FileResult TProgramData::ConvertStagedFormat30(const std::function<void(int)>& p
     return result;
 }
 
+FileResult TProgramData::ensureStageFile(int stage) {
+    const std::string name = StageFileOf(FileName, stage);
+    if (exists(name)) return {};
+    // A stage file that has gone (removed by hand, or by a cleaner of old
+    // files) is rebuilt from the saved data file's block of that stage. A
+    // stage is never made up from another: when the data file does not hold
+    // it, the loss is reported.
+    std::string text;
+    TProgramData saved;
+    if (ReadWholeFile(FileName, text) && saved.ReadDataText(text, FileName, DataFormat::Format2013) &&
+        saved.StageCount >= stage) {
+        const std::vector<std::string> blocks = stageBlocks(text, saved.stageStarts_, saved.StageCount);
+        return WriteFileAtomically(name, blocks[static_cast<std::size_t>(stage - 1)], false);
+    }
+    return FileResult::failure("The stage file " + name + " is missing, and the data file " + FileName +
+                               " does not hold stage " + std::to_string(stage) + ".");
+}
+
+FileResult TProgramData::writeStageFiles(const std::string& dataFile,
+                                         const std::vector<std::string>& blocks) {
+    std::vector<PreparedFile> prepared(blocks.size());
+    for (std::size_t k = 0; k < blocks.size(); ++k)
+        if (FileResult r = PreparedFile::Prepare(StageFileOf(dataFile, static_cast<int>(k) + 1), blocks[k],
+                                                 false, prepared[k]);
+            !r)
+            return r;
+    FileResult result;
+    for (PreparedFile& file : prepared) keepFirst(result, file.Commit());
+    keepFirst(result, deleteStageFiles(dataFile, static_cast<int>(blocks.size()) + 1, kMaxStages));
+    return result;
+}
+
 FileResult TProgramData::Open(const std::string& fileName, DataFormat format,
                               const std::function<void(int)>& progress) {
-    FileResult result = ReadDataFile(fileName, format);
-    if (StageCount > 1) {
-        CurrentStage = 1;
-        StageFileName = StageFileOf(FileName, 1);
-        keepFirst(result, SplitIntoStageFiles(FileName));
-        // The stages of an old staged file are brought to the current format
-        // when it was read as format 3.0.
-        if (format == DataFormat::Format30) keepFirst(result, ConvertStagedFormat30(progress));
+    std::string text;
+    if (FileResult r = ReadWholeFile(fileName, text); !r) {
+        ReadDataText(std::string(), fileName, format);
+        return r;
     }
-    return result;
+    // Reading is a transaction. The stage files beside a data file are named
+    // after its stem, so they may be the working copies of the project that is
+    // open (wall.kl4d and wall.bak share wall.st1): nothing on disk changes
+    // until this file has been read whole, every stage of it included.
+    FileResult result = ReadDataText(text, fileName, format);
+    if (!result || StageCount <= 1) return result;
+
+    const int stages = StageCount;
+    std::vector<std::string> blocks = stageBlocks(text, stageStarts_, stages);
+
+    // The stages of an old staged file are brought to the current format in
+    // memory, one after the other, each from the state the previous left.
+    if (format == DataFormat::Format30) {
+        for (int k = 1; k <= stages; ++k) {
+            CurrentStage = k;
+            CurrentFormat = false;
+            const FileResult r = readStageText(blocks[static_cast<std::size_t>(k - 1)]);
+            CurrentFormat = true;
+            StageCount = stages;
+            if (!r) return r;
+            blocks[static_cast<std::size_t>(k - 1)] = StageBlockText();
+            if (progress) progress(k);
+        }
+        CurrentStage = 1;
+        readStageText(blocks.front());
+        StageCount = stages;
+    }
+    CurrentStage = 1;
+    StageFileName = StageFileOf(FileName, 1);
+    if (FileResult r = writeStageFiles(FileName, blocks); !r) return r;
+    SetModified(false);
+    return {};
 }
 
 FileResult TProgramData::Save() {
     if (StageCount <= 1) return WriteDataFile();
     StageFileName = StageFileOf(FileName, CurrentStage);
     if (FileResult r = WriteStageBlock(); !r) return r;
+    for (int k = 1; k <= StageCount; ++k) {
+        if (FileResult r = ensureStageFile(k); !r) {
+            modified_ = true;
+            return r;
+        }
+    }
     FileResult result = AssembleFromStageFiles(FileName, FileName);
     if (!result) modified_ = true;
     return result;
@@ -220,10 +300,13 @@ FileResult TProgramData::ApplyStageCount(int stages) {
         if (old == 1) keepFirst(result, deleteStageFiles(FileName, 1, kMaxStages));
         const int current = CurrentStage;
         for (int k = 1; k <= stages; ++k) {
+            // A stage the project had keeps its own data; only the stages
+            // added now are written from the data in memory, each a copy of
+            // the stage before it.
+            if (k <= old && old > 1)
+                if (FileResult r = ensureStageFile(k); !r) return r;
             CurrentStage = k;
             StageFileName = StageFileOf(FileName, k);
-            // A stage without a file is written from the data in memory: a
-            // copy of the stage before it.
             if (exists(StageFileName)) keepFirst(result, ReadStageBlock(StageFileName));
             StageCount = stages;
             if (FileResult r = WriteStageBlock(); !r) return r;
@@ -243,11 +326,13 @@ FileResult TProgramData::ChangeStage(int stage) {
     const bool wasModified = IsModified();
     StageFileName = StageFileOf(FileName, CurrentStage);
     if (FileResult r = WriteStageBlock(); !r) return r;
+    if (FileResult r = ensureStageFile(stage); !r) {
+        SetModified(wasModified);
+        return r;
+    }
     CurrentStage = stage;
     StageFileName = StageFileOf(FileName, stage);
-    FileResult result;
-    // A stage without a file starts as a copy of the data in memory.
-    if (exists(StageFileName)) result = ReadStageBlock(StageFileName);
+    FileResult result = ReadStageBlock(StageFileName);
     SetModified(wasModified);
     return result;
 }
@@ -256,10 +341,9 @@ FileResult TProgramData::CopyPreviousStage() {
     if (!CanCopyPreviousStage()) return {};
     const int current = CurrentStage;
     const int stages = StageCount;
-    FileResult result;
+    if (FileResult r = ensureStageFile(current - 1); !r) return r;
     CurrentStage = current - 1;
-    if (const std::string previous = StageFileOf(FileName, current - 1); exists(previous))
-        result = ReadStageBlock(previous);
+    FileResult result = ReadStageBlock(StageFileOf(FileName, current - 1));
     CurrentStage = current;
     StageCount = stages;
     StageFileName = StageFileOf(FileName, current);

@@ -8,7 +8,8 @@
 namespace kelda::data {
 
 std::string ReadErrorMessage(long line, long item, std::string_view reason) {
-    return "Error on Line " + std::to_string(line) + " Item " + std::to_string(item) + "\r" + std::string(reason);
+    return "Error on Line " + std::to_string(line) + " Item " + std::to_string(item) + "\r" +
+           std::string(reason);
 }
 
 bool ParseFileReal(std::string_view word, double& value) {
@@ -22,7 +23,8 @@ bool ParseFileReal(std::string_view word, double& value) {
     const char* last = word.data() + word.size();
     // Only digits, point, sign and exponent: no "inf", "nan" or hexadecimal.
     for (const char c : word)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            return false;
     double parsed = 0.0;
     const std::from_chars_result r = std::from_chars(first, last, parsed, std::chars_format::general);
     if (r.ec != std::errc() || r.ptr != last || !std::isfinite(parsed)) return false;
@@ -108,6 +110,13 @@ int TWordReader::CheckCount(int count) const {
     if (static_cast<std::size_t>(count) > text_.size() - position)
         throw EReadError(std::string(kMsgInvalidOrIncomplete));
     return count;
+}
+
+bool TWordReader::AtEnd() const {
+    if (next_ < words_.size()) return false;
+    for (std::size_t p = end_; p < text_.size(); ++p)
+        if (text_[p] != ' ' && text_[p] != '\t' && text_[p] != '\r' && text_[p] != '\n') return false;
+    return true;
 }
 
 int TWordReader::ReadCount() {

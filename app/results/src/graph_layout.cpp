@@ -299,4 +299,14 @@ AxisRange zoomOutAxis(const AxisRange& current, const AxisRange& full, double at
     return {c - h, c + h};
 }
 
+PanelRange keptZoom(const PanelRange& current, const PanelRange& oldFull, const PanelRange& newFull,
+                    const std::vector<std::unique_ptr<TLine>>& curves) {
+    if (current == oldFull) return newFull;
+    const auto inside = [](const AxisRange& r, double v) { return v >= r.min && v <= r.max; };
+    for (const auto& c : curves)
+        for (const TFloatPoint& p : c->Points)
+            if (inside(current.x, p.X) && inside(current.y, p.Y)) return current;
+    return newFull;
+}
+
 } // namespace kelda::results

@@ -37,10 +37,14 @@ public:
         return true;
     }
 
-    // A count of items of `wordsEach` words: it cannot exceed the words left.
+    // A count of items of `wordsEach` words: every word takes at least one
+    // character and the blank before it, so the bytes left bound the count.
+    // The bound is divided, never multiplied: a count near the integer limit
+    // must not wrap round into a small product and pass.
     bool count(long long& n, const char* what, std::size_t wordsEach) {
         if (!integer(n, what)) return false;
-        if (n < 0 || static_cast<unsigned long long>(n) * wordsEach > text_.size() - pos_) {
+        const std::size_t left = text_.size() - pos_;
+        if (n < 0 || static_cast<unsigned long long>(n) > left / (2 * wordsEach)) {
             error_ = "word " + std::to_string(word_) + ": " + std::string(what) + " " + std::to_string(n) +
                      " does not fit the rest of the file";
             return false;

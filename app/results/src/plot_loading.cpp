@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
 #include "kelda/data/program_data.h"
 #include "kelda/results/plot_data.h"
@@ -79,11 +80,20 @@ std::array<TGraphPlot*, 5> resultGraphs(GraphSet& g) {
 
 // A curve added for a set that the file announces but has not given yet
 // holds no points: zero points would draw a result that was never computed.
+// The curves are appended empty rather than through SetLineCount, which would
+// first give each as many zero points as the first curve has: up to a
+// thousand announced sets times the rows of set 1.
 void setResultCurveCount(GraphSet& g, int count) {
     const auto resize = [count](TGraphPlot& plot, LineList list) {
-        const int before = plot.LineCount(list);
-        plot.SetLineCount(list, count);
-        for (int k = before; k < count; ++k) plot.Line(list, k).Points.clear();
+        auto& curves = plot.List(list);
+        const std::size_t wanted = static_cast<std::size_t>(std::max(count, 0));
+        if (curves.size() > wanted) curves.resize(wanted);
+        while (curves.size() < wanted) {
+            auto line = std::make_unique<TLine>();
+            line->Value = static_cast<double>(plot.LineCount(L::Lines) + 1);
+            line->Owner = &plot;
+            curves.push_back(std::move(line));
+        }
     };
     for (TGraphPlot* plot : resultGraphs(g)) resize(*plot, L::Lines);
     resize(g.pltDMS, L::Lines2);
@@ -200,9 +210,21 @@ void nameSets(GraphSet& g, int setsRead, bool longTerm) {
 // Every curve of a list is drawn to the same number of points: shorter ones
 // are extended by copies of their own last point. A curve without any point
 // (a set without earth pressure) has nothing to repeat and stays empty.
+//
+// The copies draw nothing new (each lies on its curve's last point), so they
+// are added only while they cost no more than the points the file gave: one
+// long curve beside many short ones would otherwise multiply memory by the
+// number of curves (a plot file of under 1 MB asking for gigabytes). Beyond
+// that the curves keep their own lengths, which every drawing handles.
 void equalLengths(TGraphPlot& plot, LineList list) {
-    std::size_t longest = 0;
-    for (const auto& line : plot.List(list)) longest = std::max(longest, line->Points.size());
+    std::size_t longest = 0, read = 0, padded = 0;
+    for (const auto& line : plot.List(list)) {
+        longest = std::max(longest, line->Points.size());
+        read += line->Points.size();
+    }
+    for (const auto& line : plot.List(list))
+        if (!line->Points.empty()) padded += longest;
+    if (padded > 2 * read) return;
     for (const auto& line : plot.List(list))
         if (!line->Points.empty()) line->Points.resize(longest, line->Points.back());
 }

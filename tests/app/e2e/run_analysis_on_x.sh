@@ -75,7 +75,7 @@ sleep 0.2
 xdotool key Return
 # The graph window opens maximised in the workspace: its title joins the
 # main window's; moving the mouse over the graph reads the values out there.
-window "KELDA 2013.4.8 - Cantilever.kl4d - \\[PlotForm\\]" >/dev/null ||
+window "KELDA 2013.4.8 - Cantilever.kl4d - \\[Deflection vs Depth\\]" >/dev/null ||
     fail "the deflection graph did not open"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove --window "$main" $((WIDTH / 2)) $((HEIGHT / 2))

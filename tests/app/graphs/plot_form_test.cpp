@@ -142,6 +142,7 @@ private slots:
     void plotMenuStatesFollowTheGraph();
     void submenusSetTheGraph();
     void readOutTitle();
+    void refreshInPlaceKeepsTheZoomThatStillShowsData();
     void zoomByDrag_data();
     void zoomByDrag();
     void zoomIgnoresAClickAndTheThreePanels();
@@ -216,7 +217,7 @@ void PlotFormTest::opensWithLegendRowsAndCurveItems() {
     fillLines(graph, 3);
     graph.Line(LineList::Lines, 1).Name = "Stage: 2";
     auto form = openForm(graph);
-    QCOMPARE(form->windowTitle(), QStringLiteral("PlotForm"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Deflection"));
     QCOMPARE(form->legend()->count(), 3);
     QCOMPARE(form->legendRowText(0), QStringLiteral("Curve #1 *"));
     QCOMPARE(form->legendRowText(1), QStringLiteral("Stage: 2 *"));
@@ -385,7 +386,7 @@ void PlotFormTest::readOutTitle() {
     graph.Caption = "Deflection";
     fillLines(graph, 1);
     auto form = openForm(graph);
-    QCOMPARE(form->windowTitle(), QStringLiteral("PlotForm"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Deflection"));
     QTest::mouseMove(form->canvas(), pixelOf(*form, 25, 50));
     const QRegularExpression title(QStringLiteral("^Deflection X: (\\S+) Y: (\\S+)$"));
     const QRegularExpressionMatch match = title.match(form->windowTitle());
@@ -396,6 +397,42 @@ void PlotFormTest::readOutTitle() {
     QTest::mouseMove(form->canvas(), QPoint(1, 1));
     QVERIFY2(form->windowTitle().startsWith(QStringLiteral("Deflection X: 0 Y: 0")),
              qPrintable(form->windowTitle()));
+    // Leaving the drawing gives the graph's name back.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(form->canvas(), &leave);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Deflection"));
+}
+
+void PlotFormTest::refreshInPlaceKeepsTheZoomThatStillShowsData() {
+    TGraphPlot graph;
+    graph.Caption = "Deflection vs Depth";
+    fillLines(graph, 3);
+    auto form = openForm(graph);
+    drag(form->canvas(), pixelOf(*form, 20, 20), pixelOf(*form, 40, 40));
+    const auto zoomed = form->view().current[0];
+    QVERIFY(zoomed.x.width() < 30);
+    graph.Line(LineList::Lines, 1).Active = false;
+
+    // A new run: the same three curves a little further out. The zoom stays,
+    // and so does the curve the user took out.
+    for (auto& line : graph.List(LineList::Lines))
+        for (auto& p : line->Points) p.X *= 1.5;
+    form->refresh();
+    QCOMPARE(form->view().current[0], zoomed);
+    QCOMPARE(form->view().full[0].x.max, 150.0);
+    QCOMPARE(form->legend()->count(), 2);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Deflection vs Depth"));
+
+    // A run with more curves, all far below the zoomed window: the window
+    // shows them whole, every curve active again.
+    fillLines(graph, 5);
+    for (auto& line : graph.List(LineList::Lines))
+        for (auto& p : line->Points) p.Y += 1000;
+    form->refresh();
+    QCOMPARE(form->view().current[0], form->view().full[0]);
+    QCOMPARE(form->legend()->count(), 5);
+    QCOMPARE(form->curveActions().size(), 5);
+    QVERIFY(form->view().full[0].y.max >= 1100);
 }
 
 void PlotFormTest::zoomByDrag_data() {

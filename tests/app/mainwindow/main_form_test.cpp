@@ -15,11 +15,14 @@
 #include <QtTest>
 #include <csignal>
 #include <functional>
+#include <sstream>
 #include <sys/resource.h>
 
 #include "kelda/data/file_names.h"
 #include "main_form_fixture.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/program_options.h"
+#include "mainwindow/settings.h"
 #include "screenshot.h"
 #include "scripted_prompter.h"
 #include "tables/table_windows.h"
@@ -507,31 +510,74 @@ private slots:
         QVERIFY(!m_form->toolAction(CommandId::GraphPressure)->isEnabled());
     }
 
-    void helpFilesMissingBesideTheProgramAreNamed_data() {
-        QTest::addColumn<int>("command");
-        QTest::addColumn<QString>("file");
-        QTest::newRow("contents") << static_cast<int>(CommandId::HelpContents)
-                                  << QStringLiteral("KELDA_2013.chm");
-        QTest::newRow("user's manual")
-            << static_cast<int>(CommandId::HelpUsersManual) << QStringLiteral("KELDA 2013 Users Manual.pdf");
-        QTest::newRow("technical manual") << static_cast<int>(CommandId::HelpTechnicalManual)
-                                          << QStringLiteral("KELDA 2013 Technical Manual.pdf");
+    // Without a configured page the command would lead nowhere: it is not
+    // in the Help menu; with one it is, and opens the page.
+    void checkForUpdatesOnlyWithAnAddress() {
+        QMenu* help = m_form->menu(QStringLiteral("&Help"));
+        QVERIFY(help != nullptr);
+        m_form->prepareMenu(help);
+        QVERIFY(!m_form->action(CommandId::HelpCheckUpdates)->isVisible());
+        QVERIFY(m_form->action(CommandId::HelpAbout)->isVisible());
+
+        QSettings store(QString::fromLatin1(kelda::app::kSettingsOrganisation),
+                        QString::fromLatin1(kelda::app::kSettingsApplication));
+        store.setValue(QStringLiteral("%1/%2").arg(QString::fromLatin1(kelda::app::kSettingsGroup),
+                                                   QString::fromLatin1(kelda::app::kUpdateAddressKey)),
+                       QStringLiteral("https://updates.example.org/kelda"));
+        store.sync();
+        m_form.reset();
+        m_form = std::make_unique<TMainForm>();
+        m_form->startUp();
+        help = m_form->menu(QStringLiteral("&Help"));
+        m_form->prepareMenu(help);
+        QVERIFY(m_form->action(CommandId::HelpCheckUpdates)->isVisible());
     }
 
-    void helpFilesMissingBesideTheProgramAreNamed() {
-        QFETCH(int, command);
-        QFETCH(QString, file);
-        m_form->action(static_cast<CommandId>(command))->trigger();
-        QCOMPARE(m_prompter->informations,
-                 QStringList{QStringLiteral("The file \"%1\" was not found in %2.")
-                                 .arg(file, QCoreApplication::applicationDirPath())});
+    // Kelda2013 --help and --version answer without a window; an unknown
+    // option is refused with the usage; a data file is found after "--".
+    void programOptions_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<int>("dataFile");
+        QTest::newRow("none") << QStringList{} << -1 << ""
+                              << "" << -1;
+        QTest::newRow("a data file") << QStringList{"wall.kl4d"} << -1 << ""
+                                     << "" << 0;
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "Kelda2013 2013.4.8\n"
+                                 << "" << -1;
+        QTest::newRow("help") << QStringList{"wall.kl4d", "-h"} << 0
+                              << "Usage: Kelda2013 [OPTION] [WALL.kl4d]\n"
+                              << "" << 0;
+        QTest::newRow("unknown option") << QStringList{"--colour"} << 64 << ""
+                                        << "Kelda2013: unknown option --colour\n"
+                                        << -1;
+        QTest::newRow("a file named like an option") << QStringList{"--", "-wall.kl4d"} << -1 << ""
+                                                     << "" << 1;
+        QTest::newRow("nothing after --") << QStringList{"--"} << -1 << ""
+                                          << "" << -1;
     }
-
-    void checkForUpdatesWithoutAnAddress() {
-        m_form->action(CommandId::HelpCheckUpdates)->trigger();
-        QCOMPARE(m_prompter->informations,
-                 QStringList{QStringLiteral(
-                     "No address for update checks is configured (setting \"Update Address\").")});
+    void programOptions() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QFETCH(int, dataFile);
+        std::vector<std::string> args;
+        for (const QString& a : arguments) args.push_back(a.toStdString());
+        std::ostringstream outText, errText;
+        const auto answered = kelda::app::AnswerProgramOptions(args, outText, errText);
+        QCOMPARE(answered ? *answered : -1, status);
+        QVERIFY2(QString::fromStdString(outText.str()).startsWith(out), outText.str().c_str());
+        QVERIFY2(QString::fromStdString(errText.str()).startsWith(err), errText.str().c_str());
+        if (out.isEmpty()) QVERIFY(outText.str().empty());
+        if (err.isEmpty()) QVERIFY(errText.str().empty());
+        const auto index = kelda::app::ProgramDataFileIndex(args);
+        QCOMPARE(index ? static_cast<int>(*index) : -1, dataFile);
+        // Before the toolkit has taken its own options, unknown ones pass.
+        std::ostringstream quiet;
+        if (status == 64) QVERIFY(!kelda::app::AnswerProgramOptions(args, quiet, quiet, false));
     }
 
     void aDroppedFileIsOpenedAfterTheSavePrompt() {

@@ -2,6 +2,7 @@
 #include <QHostAddress>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,6 +31,7 @@ private slots:
     void parseCompilerDate_data();
     void parseCompilerDate();
     void addressIsNotLoopback();
+    void buildAndLibraries();
     void addressText_data();
     void addressText();
 };
@@ -50,6 +52,12 @@ void AboutBoxTest::showsTheProductAndThisComputer() {
     QVERIFY(texts.contains(QStringLiteral("Release date: ") +
                            locale.toString(ReleaseDate(), QLocale::LongFormat)));
     QVERIFY(texts.contains(AddressText(ComputerAddress())));
+    // The build and the licences of the libraries it carries.
+    QVERIFY(texts.contains(BuildText()));
+    QVERIFY(texts.contains(QStringLiteral("Libraries and their licences")));
+    for (const LibraryLicence& entry : LibraryLicences())
+        QVERIFY2(texts.contains(entry.library + QStringLiteral(": ") + entry.licence),
+                 qPrintable(entry.library));
 
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -114,6 +122,18 @@ void AboutBoxTest::addressText() {
     QFETCH(QString, address);
     QFETCH(QString, text);
     QCOMPARE(AddressText(address), text);
+}
+
+// The build names a source revision (or says it is unknown), and the Qt
+// line names the version the program runs with.
+void AboutBoxTest::buildAndLibraries() {
+    static const QRegularExpression revision(QStringLiteral("^([0-9a-f]{12}(-modified)?|unknown)$"));
+    QVERIFY2(revision.match(BuildCommit()).hasMatch(), qPrintable(BuildCommit()));
+    QCOMPARE(BuildText(), QStringLiteral("Build ") + BuildCommit());
+    const QList<LibraryLicence> libraries = LibraryLicences();
+    QVERIFY(libraries.size() >= 3);
+    QVERIFY(libraries.first().library.startsWith(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
+    for (const LibraryLicence& entry : libraries) QVERIFY(!entry.licence.isEmpty());
 }
 
 int runAboutBoxTest(int argc, char** argv) {

@@ -34,4 +34,27 @@ FileResult ReadWholeFile(const std::string& path, std::string& contents);
 // written without it: a save stays within a few milliseconds.
 FileResult WriteFileAtomically(const std::string& path, std::string_view contents, bool syncToDisk = true);
 
+// New contents for a file, written and closed beside it but not yet in place.
+// Commit puts them there (a rename, which needs no space on the disk); one
+// that is dropped uncommitted removes its temporary file. Files that must
+// change together (the stage files of a project) are all prepared first and
+// then all committed, so that a full disk leaves every one as it was.
+class PreparedFile {
+public:
+    PreparedFile() = default;
+    PreparedFile(PreparedFile&& other) noexcept;
+    PreparedFile& operator=(PreparedFile&& other) noexcept;
+    PreparedFile(const PreparedFile&) = delete;
+    PreparedFile& operator=(const PreparedFile&) = delete;
+    ~PreparedFile();
+
+    static FileResult Prepare(const std::string& path, std::string_view contents, bool syncToDisk,
+                              PreparedFile& prepared);
+    FileResult Commit();
+
+private:
+    void discard();
+    std::string path_, temp_;
+};
+
 } // namespace kelda::data

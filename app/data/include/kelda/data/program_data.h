@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kelda/data/file_io.h"
 #include "kelda/data/project_tables.h"
@@ -182,7 +183,9 @@ public:
     // OK of the staged-construction dialog with `stages` (1 to 5): making a
     // project staged, adding, removing and resetting stages.
     FileResult ApplyStageCount(int stages);
-    // Changes to stage k; the modified state is the same afterwards.
+    // Changes to stage k; the modified state is the same afterwards. A stage
+    // file that has gone is rebuilt from the saved data file; when that does
+    // not hold the stage either, the change fails and stays on this stage.
     FileResult ChangeStage(int stage);
     // Copy Previous Stage (after the user said Yes): the previous stage's data
     // become the current stage's, written into its stage file.
@@ -202,8 +205,18 @@ private:
     std::string stageBlockText();
     void fillToMinimumRows();
     FileResult deleteStageFiles(const std::string& dataFile, int first, int last);
+    // Rebuilds a missing stage file from the saved data file, or says why it cannot.
+    FileResult ensureStageFile(int stage);
+    // One stage's block from its text (ReadStageBlock without the file).
+    FileResult readStageText(std::string text);
+    // Stage files 1 to blocks.size() of `dataFile` from `blocks`, all or none;
+    // the stage files beyond them are removed.
+    FileResult writeStageFiles(const std::string& dataFile, const std::vector<std::string>& blocks);
 
     std::unique_ptr<ProjectTables> tables_;
+    // Where the blocks of stages 2, 3, ... begin in the staged data file last
+    // read (1-based line numbers): Open cuts the stage files there.
+    std::vector<long> stageStarts_;
     bool modified_ = false;
 };
 

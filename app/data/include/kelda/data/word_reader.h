@@ -60,6 +60,9 @@ public:
     // Fails with a message naming the line and the item of the last word read.
     [[noreturn]] void Fail(std::string_view reason) const;
 
+    // Whether no word is left in the text.
+    bool AtEnd() const;
+
     // 1-based number of the current line.
     long LineNumber() const { return line_ + 1; }
 
@@ -71,12 +74,12 @@ private:
     bool hasLine() const { return begin_ < text_.size(); }
 
     std::string text_;
-    std::size_t begin_ = 0;   // current line: first character
-    std::size_t end_ = 0;     // current line: its end (before CR or LF)
-    long line_ = 0;           // current line: 0-based number
+    std::size_t begin_ = 0;               // current line: first character
+    std::size_t end_ = 0;                 // current line: its end (before CR or LF)
+    long line_ = 0;                       // current line: 0-based number
     std::vector<std::string_view> words_; // of the current line
-    std::size_t next_ = 0;     // next word of the current line
-    std::size_t lastWord_ = 0; // last word read, for messages
+    std::size_t next_ = 0;                // next word of the current line
+    std::size_t lastWord_ = 0;            // last word read, for messages
 };
 
 // '.'-separated real as the program writes and reads it: an optional sign,

@@ -148,4 +148,12 @@ AxisRange zoomAxis(const AxisRange& full, double a, double b);
 // [full.min + h, full.max - h], the range that point +- h.
 AxisRange zoomOutAxis(const AxisRange& current, const AxisRange& full, double at);
 
+// The ranges a panel shows after its curves were replaced (a new run, a stage
+// change): a panel that showed its full ranges shows the new full ranges; a
+// zoomed one keeps its zoom while a point of the new curves still lies in
+// it, so that a detail being studied stays in view, and shows the new full
+// ranges once the zoom would look at nothing.
+PanelRange keptZoom(const PanelRange& current, const PanelRange& oldFull, const PanelRange& newFull,
+                    const std::vector<std::unique_ptr<TLine>>& curves);
+
 } // namespace kelda::results
