@@ -55,8 +55,10 @@ public:
     QLabel* commentsLabel() const { return m_comments; }
     HelpPicture* helpPicture() const { return m_picture; }
     QLabel* topLeftLabel() const;
-    // The drop-down or button over a cell (model row and column), or nullptr.
-    QWidget* cellControl(int row, int column) const;
+    // The drop-down or button of a cell (model row and column), or nullptr.
+    // Only the current row has real controls; asking for another row's
+    // makes that row current.
+    QWidget* cellControl(int row, int column);
 
     // Tells the program that a change to the table is complete (a cell
     // entered, a row added, a block pasted): one step of undo, called `what`.
@@ -103,6 +105,7 @@ private:
     QLabel* m_comments = nullptr;
     HelpPicture* m_picture = nullptr;
     bool m_syncing = false;
+    int m_controlRow = -1; // the row that holds the real controls
 };
 
 } // namespace kelda::tables

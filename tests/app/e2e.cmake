@@ -16,6 +16,10 @@ if(KELDA_XVFB_RUN AND KELDA_XDOTOOL)
             ${PROJECT_SOURCE_DIR}/examples/cantilever.kl4d)
   set_tests_properties(Kelda2013UndoOnX Kelda2013RecoveryOnX PROPERTIES
     ENVIRONMENT "KELDA_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/screenshots" TIMEOUT 120)
+  # xvfb-run -a picks a free display number, but two started at the same
+  # moment can pick the same one: the X tests run one at a time.
+  set_tests_properties(Kelda2013EndToEndOnX Kelda2013UndoOnX Kelda2013RecoveryOnX PROPERTIES
+    RESOURCE_LOCK kelda_x_server)
 else()
   message(WARNING "xvfb-run or xdotool missing: the end-to-end test of Kelda2013 is not built (scripts/bootstrap installs them)")
 endif()
@@ -25,5 +29,5 @@ if(KELDA_XVFB_RUN AND KELDA_XDOTOOL)
   add_test(NAME Kelda2013InstalledOnX
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/installed_program_on_x.sh ${PROJECT_BINARY_DIR})
   set_tests_properties(Kelda2013InstalledOnX PROPERTIES
-    ENVIRONMENT "KELDA_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/screenshots" TIMEOUT 120 RESOURCE_LOCK kelda_install)
+    ENVIRONMENT "KELDA_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/screenshots" TIMEOUT 120 RESOURCE_LOCK "kelda_install;kelda_x_server")
 endif()

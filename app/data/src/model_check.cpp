@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kelda/data/node_columns.h"
 #include "kelda/data/number_format.h"
 #include "kelda/data/program_data.h"
 #include "kelda/data/units.h"
@@ -16,38 +17,6 @@ constexpr const char* kWallConfiguration = "Wall Configuration";
 std::string number(double value) {
     return FormatGeneral(value, 8, '.');
 }
-
-std::string headingOf(const GridTable& table, int column) {
-    std::string text;
-    for (const std::string& line : table.column(column).headings) {
-        std::string trimmed = line;
-        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-        while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(trimmed.begin());
-        if (trimmed.empty()) continue;
-        if (!text.empty()) text += ' ';
-        text += trimmed;
-    }
-    return text;
-}
-
-struct NodeColumn {
-    GridTable ProjectTables::*table;
-    int column;
-    bool TProgramData::*inUse; // nullptr: always in use
-};
-
-constexpr NodeColumn kNodeColumns[] = {
-    {&ProjectTables::pileSect, 0, nullptr},
-    {&ProjectTables::pileSect, 1, nullptr},
-    {&ProjectTables::soillayer, 1, &TProgramData::UseRestraints},
-    {&ProjectTables::boundCond, 1, &TProgramData::UseConcentratedLoads},
-    {&ProjectTables::boundCond, 2, &TProgramData::UseConcentratedLoads},
-    {&ProjectTables::soilStrength, 1, &TProgramData::UseSprings},
-    {&ProjectTables::soilStrength, 2, &TProgramData::UseSprings},
-    {&ProjectTables::pyCurves2, 0, &TProgramData::UseExternalPY},
-    {&ProjectTables::meiCurves2, 0, &TProgramData::UseEICurves},
-    {&ProjectTables::meiCurves2, 1, &TProgramData::UseEICurves},
-};
 
 bool soilUsed(const TProgramData& p) {
     return p.GeneratedPressure || p.GeneratePY;
@@ -107,7 +76,7 @@ std::vector<ModelProblem> CheckModel(const TProgramData& p) {
             // means the same node as "from".
             if (c.table == &ProjectTables::soilStrength && c.column == 2 && node <= 0) continue;
             if (node < 0 || (p.Increments >= 1 && node > p.Increments))
-                add(table.caption(), row + 1, headingOf(table, c.column),
+                add(table.caption(), row + 1, ColumnName(table, c.column),
                     "node " + std::to_string(node) + " lies outside the wall (nodes 0 to " +
                         std::to_string(p.Increments) + ").");
         }
@@ -118,7 +87,7 @@ std::vector<ModelProblem> CheckModel(const TProgramData& p) {
         const GridTable& restraints = t.soillayer;
         for (int row = 1; row < restraints.rowCount(); ++row)
             if (restraints.asInteger(1, row) < restraints.asInteger(1, row - 1))
-                add(restraints.caption(), row + 1, headingOf(restraints, 1),
+                add(restraints.caption(), row + 1, ColumnName(restraints, 1),
                     "the restraints must be listed from the top of the wall down.");
     }
 
@@ -136,13 +105,13 @@ std::vector<ModelProblem> CheckModel(const TProgramData& p) {
         const GridTable& layers = t.newSoil;
         for (int row = 1; row < layers.rowCount(); ++row)
             if (!(layers.asFloat(1, row) > layers.asFloat(1, row - 1)))
-                add(layers.caption(), row + 1, headingOf(layers, 1),
+                add(layers.caption(), row + 1, ColumnName(layers, 1),
                     "each layer's bottom must lie below the bottom of the layer above.");
         // The table holds feet in English (the wall's length is in inches).
         const double tip = p.Units == kEnglish ? wallLength / 12.0 : wallLength;
         if (wallKnown && layers.rowCount() > 0 &&
             layers.asFloat(1, layers.rowCount() - 1) < tip * (1.0 - 1e-9))
-            add(layers.caption(), layers.rowCount(), headingOf(layers, 1),
+            add(layers.caption(), layers.rowCount(), ColumnName(layers, 1),
                 "the last layer ends above the tip of the wall (" + number(tip) + ").");
     }
     return problems;

@@ -31,6 +31,13 @@ xdotool key --clearmodifiers alt+t
 sleep 0.3
 xdotool key t
 sleep 3
+# On a busy machine the keys arrive late: the recovery file is awaited (at
+# most 10 s more) before the program is killed.
+i=0
+while [ $i -lt 100 ] && ! ls "$XDG_DATA_HOME"/*/*/recovery/*.kl4recovery >/dev/null 2>&1; do
+    sleep 0.1
+    i=$((i + 1))
+done
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""
