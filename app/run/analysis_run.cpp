@@ -7,12 +7,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <cstdint>
+#include <cstring>
 
 #include "run/dynamic_library.h"
 #include "run/engine_library.h"
+#include "run/run_folder.h"
 
 namespace kelda::run {
 
@@ -127,12 +131,13 @@ RunOutcome RunEngine(const QString& dataFile) {
         if (const QString problem = enginePathProblem(path); !problem.isEmpty())
             return namesFileFailure(problem);
 
-    const QString folder = EngineWorkingFolder();
-    if (folder.isEmpty())
+    const QString base = EngineWorkingFolder();
+    if (base.isEmpty())
         return namesFileFailure(QStringLiteral("There is no writable folder for the user's data."));
-    if (!QDir().mkpath(folder))
-        return namesFileFailure(QStringLiteral("The folder could not be created:\r") +
-                                QDir::toNativeSeparators(folder));
+    RemoveAbandonedRunFolders(base);
+    RunFolder runFolder(base);
+    if (!runFolder.isValid()) return namesFileFailure(runFolder.error());
+    const QString folder = runFolder.path();
 
     const CurrentDirectoryScope currentDirectory;
     if (!QDir::setCurrent(folder))
@@ -151,21 +156,31 @@ RunOutcome RunEngine(const QString& dataFile) {
                                     names.errorString());
     }
 
-    TDynamicLibrary library(EngineLibraryPath());
+    // The loader's reason stands under the message: a person can act on "no
+    // such file" or "wrong ELF class", not on the message alone.
+    const QString installed = EngineLibraryPath();
+    const auto libraryFailure = [&installed](const QString& reason) {
+        const QString detail = QDir::toNativeSeparators(installed) + QStringLiteral(": ") + reason;
+        return failure(RunStatus::LibraryFailed, QString::fromLatin1(kMsgInitializeFailed) + '\r' + detail,
+                       detail);
+    };
+    const QString copy = runFolder.privateCopyOf(installed);
+    if (copy.isEmpty()) return libraryFailure(runFolder.error());
+    TDynamicLibrary library(copy);
     QFunctionPointer entry = nullptr;
     try {
         library.Load();
         entry = library.Entry(kEntryPointName);
     } catch (const EDLLError& error) {
-        QString detail = library.libraryName() + QStringLiteral(": ") + QString::fromLatin1(error.what());
-        if (!library.errorString().isEmpty() && library.errorString() != library.libraryName())
-            detail += QStringLiteral(" (") + library.errorString() + QLatin1Char(')');
-        return failure(RunStatus::LibraryFailed, QString::fromLatin1(kMsgInitializeFailed), detail);
+        QString reason = QString::fromLatin1(error.what());
+        // The loader names the private copy; the person knows the installed file.
+        const QString loader = library.errorString().replace(copy, installed);
+        if (!loader.isEmpty() && loader != installed)
+            reason += QStringLiteral(" (") + loader + QLatin1Char(')');
+        return libraryFailure(reason);
     }
     if (entry == nullptr)
-        return failure(RunStatus::LibraryFailed, QString::fromLatin1(kMsgInitializeFailed),
-                       library.libraryName() + QStringLiteral(": no entry point ") +
-                           QLatin1String(kEntryPointName));
+        return libraryFailure(QStringLiteral("no entry point ") + QLatin1String(kEntryPointName));
 
     // The engine opens its three output files in turn, so a report of an
     // earlier run may be left as it was or cut to nothing when a later file
@@ -174,13 +189,28 @@ RunOutcome RunEngine(const QString& dataFile) {
     const QDateTime writtenBefore = reportBefore.exists() ? reportBefore.lastModified() : QDateTime();
     const qint64 sizeBefore = reportBefore.exists() ? reportBefore.size() : -1;
     std::int32_t result = 0;
+    QByteArray console;
     {
         const WaitCursorScope waitCursor;
+        ConsoleCapture capture;
         using EntryPoint = std::int32_t (*)(std::int32_t);
         result = reinterpret_cast<EntryPoint>(entry)(kInterfaceNumber);
+        console = capture.finish();
     }
     library.Unload();
     if (result == 1) return failure(RunStatus::Refused, QString::fromLatin1(kMsgNotConsistent));
+    if (const qsizetype at = console.indexOf(kEngineOutputIncomplete); at >= 0) {
+        const qsizetype start = at + qsizetype(std::strlen(kEngineOutputIncomplete));
+        const qsizetype end = console.indexOf('\n', start);
+        const QString file = QFile::decodeName(console.mid(start, end < 0 ? -1 : end - start));
+        const QString outputFolder = QFileInfo(file).absolutePath();
+        const QStorageInfo storage(outputFolder);
+        const QString free = storage.isValid() ? QLocale().formattedDataSize(storage.bytesAvailable())
+                                               : QStringLiteral("unknown");
+        return failure(RunStatus::OutputNotWritten, QString::fromLatin1(kMsgOutputIncomplete)
+                                                        .arg(QDir::toNativeSeparators(file),
+                                                             QDir::toNativeSeparators(outputFolder), free));
+    }
     const QFileInfo reportAfter(files.report);
     const bool unchanged = writtenBefore.isValid() && reportAfter.lastModified() == writtenBefore &&
                            reportAfter.size() == sizeBefore;

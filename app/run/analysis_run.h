@@ -17,6 +17,13 @@ inline const char* const kMsgNotConsistent =
 // presented as the result of this one.
 inline const char* const kMsgOutputNotWritten =
     "The analysis could not write its report:\r%1\rCheck that the folder of the data file can be written.";
+// A full disk (or a file-size limit) during the run: the engine's own words,
+// the file, its folder and the space left there. Where the engine could write
+// under a temporary name the earlier run's files are kept whole.
+inline const char* const kMsgOutputIncomplete =
+    "The output file could not be written completely:\r%1\rFolder: %2\rFree space: %3";
+// What the engine says on its console, followed by the file, in that case.
+inline const char* const kEngineOutputIncomplete = "THE OUTPUT FILE COULD NOT BE WRITTEN COMPLETELY: ";
 inline const char* const kMsgCompleted =
     "Computations are completed. Please, check output file for results or error messages.";
 
@@ -31,11 +38,11 @@ inline constexpr int kInterfaceNumber = 8;
 inline constexpr int kMaxEnginePathLength = 255;
 
 enum class RunStatus {
-    Completed,       // the engine ran; its report says how the analysis went
-    Refused,         // the engine refused the interface number (result 1)
-    AlreadyRunning,  // a run is in progress in this process
-    LibraryFailed,   // the library is missing, would not load or lacks the entry point
-    NamesFileFailed, // the names file could not be written; the message says why
+    Completed,        // the engine ran; its report says how the analysis went
+    Refused,          // the engine refused the interface number (result 1)
+    AlreadyRunning,   // a run is in progress in this process
+    LibraryFailed,    // the library is missing, would not load or lacks the entry point
+    NamesFileFailed,  // the names file could not be written; the message says why
     OutputNotWritten, // the engine ran but could not write its report; the message names it
 };
 
@@ -57,9 +64,12 @@ struct RunFiles {
 };
 RunFiles RunFilesFor(const QString& dataFile);
 
-// The per-user folder that is the current directory during the call and
-// holds the names file: the program's own folder is read-only once
-// installed. Created by RunEngine when missing.
+// The per-user folder under which each run makes a working folder of its
+// own (the current directory during the call, holding the names file, the
+// engine's temporary files and a private copy of the engine library),
+// removed when the run ends: the program's own folder is read-only once
+// installed, and two programs running at once must not share one. Created by
+// RunEngine when missing.
 QString EngineWorkingFolder();
 
 // Runs the engine on `dataFile` (relative paths are taken from the current

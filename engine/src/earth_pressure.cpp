@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "report_messages.h"
 #include "run_errors.h"
 #include "surcharge_pressure.h"
 
@@ -75,8 +76,7 @@ void generateEarthPressure(Run& run) {
     Run soil(run.rec, noData, report, run.plot, notes, console);
     const auto release = [&] {
         if (!soilStateIsFinite(run.rec.soil)) {
-            throw InputError::badData(
-                "ERROR -- THE SOIL AND WALL DATA GIVE EARTH PRESSURES TOO LARGE TO COMPUTE");
+            throw InputError::badData(std::string(message::kPressuresTooLarge));
         }
         run.notes << notes.str();
         run.report << report.str();

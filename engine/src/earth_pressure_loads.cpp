@@ -13,6 +13,7 @@
 #include "line_layout.h"
 #include "plot_file.h"
 #include "read_problem.h"
+#include "report_messages.h"
 #include "run_errors.h"
 #include "surcharge_pressure.h"
 
@@ -36,8 +37,8 @@ void readUserPressureTable(Run& run) {
     EarthPressureTable& table = rec.earthPressure;
     FreeFormatReader& in = run.reader;
     in.beginRecord();
-    const int count = in.readInt("THE EARTH-PRESSURE POINT COUNT");
-    checkCount(run, count, kMaxPressurePoints, "THE EARTH-PRESSURE POINT COUNT");
+    const int count = in.readInt(item::kEarthPressurePointCount);
+    checkCount(run, count, kMaxPressurePoints, item::kEarthPressurePointCount);
 
     write(run.report, "( / / 6X '**************************************************'"
                       " / 6X '*        SPECIFIED ACTIVE EARTH PRESSURE         *'"
@@ -47,8 +48,8 @@ void readUserPressureTable(Run& run) {
     for (int i = 0; i < count; ++i) {
         const auto k = static_cast<std::size_t>(i);
         in.beginRecord();
-        table.depth[k] = in.readReal("THE DEPTH OF AN EARTH-PRESSURE POINT");
-        table.pressure[k] = in.readReal("THE EARTH PRESSURE");
+        table.depth[k] = in.readReal(item::kDepthOfAnEarthPressurePoint);
+        table.pressure[k] = in.readReal(item::kEarthPressure);
         table.withoutSurcharge[k] = table.pressure[k];
         // A user table has no surcharge part unless surcharge records add one.
         table.surcharge[k] = 0.0;
@@ -63,14 +64,14 @@ void readWallConfiguration(Run& run) {
     FreeFormatReader& in = run.reader;
     WallConfiguration& w = run.rec.wall;
     in.beginRecord();
-    w.freeHeight = in.readReal("THE FREE HEIGHT OF THE WALL CONFIGURATION");
-    w.wa = in.readReal("THE WIDTH FOR ACTIVE EARTH PRESSURE");
-    w.wp = in.readReal("THE WIDTH FOR P-Y SOIL RESISTANCE");
-    w.waterDepthBackfill = in.readReal("THE WATER DEPTH AT THE BACKFILL SIDE");
-    w.waterDepthExcavation = in.readReal("THE WATER DEPTH AT THE EXCAVATION SIDE");
-    w.activeModificationFactor = in.readReal("THE MODIFICATION FACTOR FOR ACTIVE EARTH PRESSURE");
-    w.option = in.readInt("THE WALL CONFIGURATION OPTION");
-    w.backfillSlopeDegrees = in.readReal("THE BACKFILL SLOPE");
+    w.freeHeight = in.readReal(item::kFreeHeightOfTheWallConfiguration);
+    w.wa = in.readReal(item::kWidthForActiveEarthPressure);
+    w.wp = in.readReal(item::kWidthForPYSoilResistance);
+    w.waterDepthBackfill = in.readReal(item::kWaterDepthAtTheBackfillSide);
+    w.waterDepthExcavation = in.readReal(item::kWaterDepthAtTheExcavationSide);
+    w.activeModificationFactor = in.readReal(item::kModificationFactorForActiveEarthPressure);
+    w.option = in.readInt(item::kWallConfigurationOption);
+    w.backfillSlopeDegrees = in.readReal(item::kBackfillSlope);
 }
 
 void readSurcharges(Run& run) {
@@ -78,24 +79,24 @@ void readSurcharges(Run& run) {
     ProblemRecord& rec = run.rec;
     SurchargeLine& s = rec.surchargeLine;
     in.beginRecord();
-    s.uniformPressure = in.readReal("THE UNIFORM SURCHARGE PRESSURE");
-    s.distanceX = in.readReal("THE SURCHARGE DISTANCE X");
-    s.pointLoad = in.readReal("THE POINT LOAD");
-    s.lineLoad = in.readReal("THE LINE LOAD");
-    s.stripLoad = in.readReal("THE STRIP LOAD");
-    s.stripWidth = in.readReal("THE STRIP WIDTH");
+    s.uniformPressure = in.readReal(item::kUniformSurchargePressure);
+    s.distanceX = in.readReal(item::kSurchargeDistanceX);
+    s.pointLoad = in.readReal(item::kPointLoad);
+    s.lineLoad = in.readReal(item::kLineLoad);
+    s.stripLoad = in.readReal(item::kStripLoad);
+    s.stripWidth = in.readReal(item::kStripWidth);
 
     in.beginRecord();
-    const int count = in.readInt("THE SURCHARGE COUNT");
-    checkCount(run, count, kMaxSurcharges, "THE SURCHARGE COUNT");
+    const int count = in.readInt(item::kSurchargeCount);
+    checkCount(run, count, kMaxSurcharges, item::kSurchargeCount);
     rec.surchargeCount = count;
     for (int i = 0; i < count; ++i) {
         SurchargeRecord& r = rec.surcharges[static_cast<std::size_t>(i)];
         in.beginRecord();
-        r.type = in.readInt("THE SURCHARGE TYPE");
-        r.magnitude = in.readReal("THE SURCHARGE MAGNITUDE");
-        r.distance = in.readReal("THE SURCHARGE DISTANCE");
-        r.width = in.readReal("THE SURCHARGE WIDTH");
+        r.type = in.readInt(item::kSurchargeType);
+        r.magnitude = in.readReal(item::kSurchargeMagnitude);
+        r.distance = in.readReal(item::kSurchargeDistance);
+        r.width = in.readReal(item::kSurchargeWidth);
     }
 }
 
@@ -103,21 +104,21 @@ void readSoilLayers(Run& run) {
     FreeFormatReader& in = run.reader;
     ProblemRecord& rec = run.rec;
     in.beginRecord();
-    const int count = in.readInt("THE SOIL LAYER COUNT");
-    checkCount(run, count, kMaxSoilLayers, "THE SOIL LAYER COUNT");
+    const int count = in.readInt(item::kSoilLayerCount);
+    checkCount(run, count, kMaxSoilLayers, item::kSoilLayerCount);
     rec.soilLayerCount = count;
     double previousBottom = 0.0;
     for (int i = 0; i < count; ++i) {
         SoilLayer& layer = rec.soilLayers[static_cast<std::size_t>(i)];
         in.beginRecord();
-        layer.type = in.readInt("THE SOIL TYPE");
-        layer.bottomDepth = in.readReal("THE DEPTH OF THE LAYER BOTTOM");
+        layer.type = in.readInt(item::kSoilType);
+        layer.bottomDepth = in.readReal(item::kDepthOfTheLayerBottom);
         layer.thickness = layer.bottomDepth - previousBottom;
         previousBottom = layer.bottomDepth;
         in.beginRecord();
-        for (double& v : layer.top) v = in.readReal("A SOIL VALUE AT THE LAYER TOP");
+        for (double& v : layer.top) v = in.readReal(item::kSoilValueAtTheLayerTop);
         in.beginRecord();
-        for (double& v : layer.bottom) v = in.readReal("A SOIL VALUE AT THE LAYER BOTTOM");
+        for (double& v : layer.bottom) v = in.readReal(item::kSoilValueAtTheLayerBottom);
     }
 }
 
@@ -147,8 +148,7 @@ void addSurchargeToUserPressure(Run& run) {
         // A free height vanishingly small against the distances of the
         // loads overflows the formulas.
         if (!std::isfinite(table.pressure[k])) {
-            throw InputError::badData(
-                "ERROR -- THE SURCHARGE PRESSURE CANNOT BE COMPUTED FOR THIS FREE HEIGHT");
+            throw InputError::badData(std::string(message::kSurchargeNeedsFreeHeight));
         }
     }
 }
@@ -203,7 +203,7 @@ std::string_view nextItem(std::string_view& line) {
 }
 
 [[noreturn]] void unreadableTable(std::string_view what) {
-    throw InputError::badData("ERROR -- THE EARTH-PRESSURE TABLE CANNOT BE READ BACK: " + std::string(what));
+    throw InputError::badData(std::string(message::kPressureTableUnreadable) + std::string(what));
 }
 
 // Point i of the table from its four values as read.
@@ -217,16 +217,16 @@ void storePressurePoint(Run& run, long long i, const std::array<double, 4>& v) {
     table.surcharge[k] = v[3] * wa;
     if (!std::isfinite(table.pressure[k]) || !std::isfinite(table.withoutSurcharge[k]) ||
         !std::isfinite(table.surcharge[k])) {
-        throw InputError::badData("ERROR -- THE SOIL AND WALL DATA GIVE EARTH PRESSURES TOO LARGE TO COMPUTE");
+        throw InputError::badData(std::string(message::kPressuresTooLarge));
     }
 }
 
 void checkPressurePointCount(long long count) {
-    if (count < 0) unreadableTable("THE POINT COUNT IS NEGATIVE");
+    if (count < 0) unreadableTable(message::kPointCountNegative);
     if (count > kMaxPressurePoints) {
-        throw InputError::tooMuchData("THE EARTH-PRESSURE TABLE HAS " + std::to_string(count) +
-                                      " POINTS, AT MOST " + std::to_string(kMaxPressurePoints) +
-                                      " CAN BE HELD");
+        throw InputError::tooMuchData(std::string(message::kPressureTableHas) + std::to_string(count) +
+                                      std::string(message::kPointsAtMost) +
+                                      std::to_string(kMaxPressurePoints) + std::string(message::kCanBeHeld));
     }
 }
 
@@ -238,12 +238,12 @@ bool readRecordedPressureTable(Run& run, long long& count) {
     try {
         RecordedText::Reader in(run.earthPressureTableFile);
         in.beginRecord();
-        count = in.readInt("THE POINT COUNT");
+        count = in.readInt(item::kPointCount);
         checkPressurePointCount(count);
         for (long long i = 0; i < count; ++i) {
             std::array<double, 4> v{};
             in.beginRecord();
-            for (double& value : v) value = in.readReal("A PRESSURE");
+            for (double& value : v) value = in.readReal(item::kPressure);
             storePressurePoint(run, i, v);
         }
         return true;
@@ -257,12 +257,12 @@ bool readRecordedPressureTable(Run& run, long long& count) {
 void readPressureTableText(Run& run, long long& count) {
     std::istringstream in(run.earthPressureTableFile.str());
     std::string line;
-    if (!std::getline(in, line)) unreadableTable("THE POINT COUNT IS MISSING");
+    if (!std::getline(in, line)) unreadableTable(message::kPointCountMissing);
     std::string_view first(line);
     const std::string_view countText = nextItem(first);
     const auto parsed = std::from_chars(countText.data(), countText.data() + countText.size(), count);
     if (countText.empty() || parsed.ec != std::errc() || parsed.ptr != countText.data() + countText.size()) {
-        unreadableTable("THE POINT COUNT IS MISSING");
+        unreadableTable(message::kPointCountMissing);
     }
     checkPressurePointCount(count);
     for (long long i = 0; i < count; ++i) {

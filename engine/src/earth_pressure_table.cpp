@@ -8,6 +8,7 @@
 #include "earth_pressure.h"
 #include "earth_pressure_constants.h"
 #include "line_layout.h"
+#include "report_messages.h"
 #include "run_errors.h"
 #include "surcharge_pressure.h"
 
@@ -36,9 +37,10 @@ void checkRoom(const SoilState& soil) {
         const std::string needed = std::isfinite(total) && total < 1.0E15
                                        ? std::to_string(static_cast<long long>(total))
                                        : std::string("MORE");
-        throw InputError::tooMuchData("THE GENERATED EARTH-PRESSURE TABLE NEEDS " + needed +
-                                      " POINTS, AT MOST " + std::to_string(kMaxGeneratedPressurePoints) +
-                                      " CAN BE HELD");
+        throw InputError::tooMuchData(std::string(message::kGeneratedPressureTableNeeds) + needed +
+                                      std::string(message::kPointsAtMost) +
+                                      std::to_string(kMaxGeneratedPressurePoints) +
+                                      std::string(message::kCanBeHeld));
     }
 }
 
@@ -88,9 +90,7 @@ void apparentPressureTrapezoid(const ProblemRecord& rec, GeneratedPressure& tabl
     // first record for one support, the first and the last for several.
     const bool located = supports.count >= 1 && rec.firstSupportSet && (supports.count == 1 || rec.lastSupportSet);
     if (!located) {
-        throw InputError::badData(
-            "ERROR -- TRAPEZOIDAL EARTH PRESSURE NEEDS THE SUPPORT OF THE ANCHORED WALL:"
-            " A SPRING APPLIED AT A SINGLE STATION");
+        throw InputError::badData(std::string(message::kTrapezoidNeedsSupport));
     }
     const auto last = static_cast<std::size_t>(table.count - 1);
     const double ht = table.depth[last];
@@ -110,9 +110,7 @@ void apparentPressureTrapezoid(const ProblemRecord& rec, GeneratedPressure& tabl
         hb = 2.0 * (ht - supports.last) / 3.0;
         const double span = ht - (ha + hb) / 2.0;
         if (!(span > 0.0)) {
-            throw InputError::badData(
-                "ERROR -- TRAPEZOIDAL EARTH PRESSURE: THE FIRST SUPPORT LIES SO FAR BELOW THE"
-                " LAST THAT THE PRESSURE DIAGRAM HAS NO WIDTH");
+            throw InputError::badData(std::string(message::kTrapezoidNoWidth));
         }
         pmax = area / span;
     }

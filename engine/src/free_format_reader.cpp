@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "report_messages.h"
 #include "run_errors.h"
 
 namespace kelda {
@@ -50,11 +51,13 @@ bool isRealSyntax(std::string_view t) {
 } // namespace
 
 std::string dataFileLineMessage(long line, std::string_view text) {
-    return "ERROR -- DATA FILE LINE " + std::to_string(line) + ": " + std::string(text);
+    return std::string(message::kErrorPrefix) + std::string(message::kDataFileLine) + std::to_string(line) +
+           ": " + std::string(text);
 }
 
 std::string FreeFormatReader::lineMessage(long line, std::string_view text) const {
-    return "ERROR -- " + source_ + " LINE " + std::to_string(line) + ": " + std::string(text);
+    return std::string(message::kErrorPrefix) + source_ + " LINE " + std::to_string(line) + ": " +
+           std::string(text);
 }
 
 // Lines end with LF, CR LF or a lone CR (files saved by old editors), so a
@@ -101,8 +104,9 @@ std::string_view FreeFormatReader::nextToken(std::string_view what) {
             }
         }
         if (!nextLine()) {
-            throw InputError::badData(lineMessage(
-                lineNumber_ + 1, "THE FILE ENDS WHERE " + std::string(what) + " WAS EXPECTED"));
+            throw InputError::badData(lineMessage(lineNumber_ + 1, std::string(message::kFileEndsWhere) +
+                                                                       std::string(what) +
+                                                                       std::string(message::kWasExpected)));
         }
     }
 }
@@ -117,12 +121,14 @@ int FreeFormatReader::readInt(std::string_view what) {
     if (ec == std::errc::result_out_of_range ||
         (ec == std::errc() && whole &&
          (value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min()))) {
-        throw InputError::badData(lineMessage(
-            lineNumber_, "THE INTEGER FOR " + std::string(what) + " IS OUT OF RANGE, FOUND '" + shown(token) + "'"));
+        throw InputError::badData(
+            lineMessage(lineNumber_, std::string(message::kIntegerFor) + std::string(what) +
+                                         std::string(message::kOutOfRangeFoundQuote) + shown(token) + "'"));
     }
     if (ec != std::errc() || !whole) {
-        throw InputError::badData(lineMessage(
-            lineNumber_, "AN INTEGER WAS EXPECTED FOR " + std::string(what) + ", FOUND '" + shown(token) + "'"));
+        throw InputError::badData(
+            lineMessage(lineNumber_, std::string(message::kIntegerExpectedFor) + std::string(what) +
+                                         std::string(message::kFoundQuote) + shown(token) + "'"));
     }
     return static_cast<int>(value);
 }
@@ -130,8 +136,9 @@ int FreeFormatReader::readInt(std::string_view what) {
 double FreeFormatReader::readReal(std::string_view what) {
     const std::string_view token = nextToken(what);
     if (!isRealSyntax(token)) {
-        throw InputError::badData(lineMessage(
-            lineNumber_, "A NUMBER WAS EXPECTED FOR " + std::string(what) + ", FOUND '" + shown(token) + "'"));
+        throw InputError::badData(
+            lineMessage(lineNumber_, std::string(message::kNumberExpectedFor) + std::string(what) +
+                                         std::string(message::kFoundQuote) + shown(token) + "'"));
     }
     // A D exponent (double precision in Fortran data) reads as E; a token
     // without one, as every number the engine writes itself, is read where
@@ -158,8 +165,9 @@ double FreeFormatReader::readReal(std::string_view what) {
         if (tiny) return 0.0;
     }
     if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
-        throw InputError::badData(lineMessage(
-            lineNumber_, "THE NUMBER FOR " + std::string(what) + " IS OUT OF RANGE, FOUND '" + shown(token) + "'"));
+        throw InputError::badData(
+            lineMessage(lineNumber_, std::string(message::kNumberFor) + std::string(what) +
+                                         std::string(message::kOutOfRangeFoundQuote) + shown(token) + "'"));
     }
     return value;
 }

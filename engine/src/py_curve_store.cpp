@@ -8,6 +8,7 @@
 #include "plot_file.h"
 #include "py_generation.h"
 #include "read_problem.h"
+#include "report_messages.h"
 #include "run_errors.h"
 
 namespace kelda {
@@ -26,17 +27,17 @@ void readUserCurves(Run& run, int count) {
         UserPyCurveHeader& head = rec.userPyCurveHeaders[k];
         PyCurve& curve = rec.pyCurves[k];
         in.beginRecord();
-        head.station = in.readInt("THE STATION OF A P-Y CURVE");
-        checkStation(run, head.station, "THE STATION OF A P-Y CURVE");
-        head.pointCount = in.readInt("THE POINT COUNT OF A P-Y CURVE");
-        checkCount(run, head.pointCount, kMaxPyPoints, "THE POINT COUNT OF A P-Y CURVE");
+        head.station = in.readInt(item::kStationOfAPYCurve);
+        checkStation(run, head.station, item::kStationOfAPYCurve);
+        head.pointCount = in.readInt(item::kPointCountOfAPYCurve);
+        checkCount(run, head.pointCount, kMaxPyPoints, item::kPointCountOfAPYCurve);
         if (head.pointCount < 2) {
             // A curve needs one segment at least to give a resistance and a stiffness.
             throw InputError::badData(dataFileLineMessage(
-                in.lineNumber(), "A P-Y CURVE NEEDS AT LEAST TWO POINTS, FOUND " + std::to_string(head.pointCount)));
+                in.lineNumber(), std::string(message::kPYCurveTwoPoints) + std::to_string(head.pointCount)));
         }
-        head.pMultiplier = in.readReal("THE P-MULTIPLIER");
-        head.yMultiplier = in.readReal("THE Y-MULTIPLIER");
+        head.pMultiplier = in.readReal(item::kPMultiplier);
+        head.yMultiplier = in.readReal(item::kYMultiplier);
         curve.firstStation = curve.lastStation = head.station;
         curve.pointCount = head.pointCount;
         // Curves above the excavation level stand alone; below it a user
@@ -46,14 +47,13 @@ void readUserCurves(Run& run, int count) {
         for (int i = 0; i < head.pointCount; ++i) {
             const auto j = static_cast<std::size_t>(i);
             in.beginRecord();
-            const double y = in.readReal("THE DEFLECTION OF A P-Y POINT");
-            const double p = in.readReal("THE SOIL RESISTANCE OF A P-Y POINT");
+            const double y = in.readReal(item::kDeflectionOfAPYPoint);
+            const double p = in.readReal(item::kSoilResistanceOfAPYPoint);
             curve.y[j] = head.yMultiplier * y;
             curve.p[j] = h * head.pMultiplier * p; // a force per station
             // The report and the plot file show p per unit length again (p / h).
             if (!std::isfinite(curve.y[j]) || !std::isfinite(curve.p[j]) || !std::isfinite(curve.p[j] / h)) {
-                throw InputError::badData(dataFileLineMessage(
-                    in.lineNumber(), "THE P-Y POINT IS OUT OF RANGE ONCE MULTIPLIED BY ITS MULTIPLIERS"));
+                throw InputError::badData(dataFileLineMessage(in.lineNumber(), message::kPYPointOutOfRange));
             }
         }
     }
@@ -157,11 +157,11 @@ template <class Reader> void readCurves(Run& run, Reader& in, int userCount) {
     ProblemRecord& rec = run.rec;
     const double h = rec.solution.h;
     in.beginRecord();
-    const int count = in.readInt("THE CURVE COUNT");
+    const int count = in.readInt(item::kCurveCount);
     if (count > kMaxPyCurves) throw InputError::tooMuchData();
     if (count < 0) {
-        throw InputError::badData("ERROR -- P-Y CURVE FILE LINE 1: THE CURVE COUNT MUST NOT BE NEGATIVE, FOUND " +
-                                  std::to_string(count));
+        throw InputError::badData(std::string(message::kCurveFileLine) +
+                                  "1: " + std::string(message::kCurveCountNegative) + std::to_string(count));
     }
     // The user curves already stored keep their places at the front.
     rec.pyCurves.resize(static_cast<std::size_t>(std::max(count, userCount)));
@@ -170,29 +170,29 @@ template <class Reader> void readCurves(Run& run, Reader& in, int userCount) {
         in.beginRecord();
         if (k < userCount) {
             // The curve keeps the values read from the data file.
-            in.readInt("THE STATION OF A USER CURVE");
-            const int points = in.readInt("THE POINT COUNT OF A USER CURVE");
+            in.readInt(item::kStationOfAUserCurve);
+            const int points = in.readInt(item::kPointCountOfAUserCurve);
             for (int i = 0; i < points; ++i) {
                 in.beginRecord();
-                in.readInt("THE POINT NUMBER");
-                in.readReal("P");
-                in.readReal("Y");
+                in.readInt(item::kPointNumber);
+                in.readReal(item::kCurveFileP);
+                in.readReal(item::kCurveFileY);
             }
             continue;
         }
-        const double depth = in.readReal("THE DEPTH OF A CURVE");
-        const int points = in.readInt("THE POINT COUNT OF A CURVE");
+        const double depth = in.readReal(item::kDepthOfACurve);
+        const int points = in.readInt(item::kPointCountOfACurve);
         const int records = userCount > 0 ? points : 34;
         if (records != 34) {
-            throw InputError::badData("ERROR -- P-Y CURVE FILE LINE " + std::to_string(in.lineNumber()) +
-                                      ": A GENERATED CURVE HAS 34 POINTS, FOUND " + std::to_string(points));
+            throw InputError::badData(std::string(message::kCurveFileLine) + std::to_string(in.lineNumber()) +
+                                      std::string(message::kGeneratedCurve34) + std::to_string(points));
         }
         std::array<double, 34> p{}, y{};
         for (int i = 0; i < 34; ++i) {
             in.beginRecord();
-            in.readInt("THE POINT NUMBER");
-            p[static_cast<std::size_t>(i)] = in.readReal("P");
-            y[static_cast<std::size_t>(i)] = in.readReal("Y");
+            in.readInt(item::kPointNumber);
+            p[static_cast<std::size_t>(i)] = in.readReal(item::kCurveFileP);
+            y[static_cast<std::size_t>(i)] = in.readReal(item::kCurveFileY);
         }
         curve.generated = true;
         curve.fileDepth = depth;
@@ -217,8 +217,7 @@ template <class Reader> void readCurves(Run& run, Reader& in, int userCount) {
         for (int i = 0; i < curve.pointCount; ++i) {
             const double force = curve.p[static_cast<std::size_t>(i)];
             if (!std::isfinite(force) || !std::isfinite(force / h)) {
-                throw InputError::badData(
-                    "ERROR -- THE GENERATED P-Y CURVES ARE TOO LARGE TO USE WITH THIS INCREMENT LENGTH");
+                throw InputError::badData(std::string(message::kPYCurvesTooLarge));
             }
         }
     }
@@ -249,7 +248,7 @@ void pyCurveStore(Run& run) {
     rec.pyCurveCount = 0;
     rec.userPyCurveHeaderCount = 0;
     if (userCount > kMaxPyCurves) throw InputError::tooMuchData();
-    checkCount(run, userCount, kMaxPyCurves, "THE USER P-Y CURVE COUNT", run.controlLine);
+    checkCount(run, userCount, kMaxPyCurves, item::kUserPYCurveCount, run.controlLine);
 
     if (userCount > 0) {
         rec.userPyCurveHeaders.assign(static_cast<std::size_t>(userCount), {});

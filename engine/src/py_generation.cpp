@@ -10,6 +10,7 @@
 
 #include "line_layout.h"
 #include "py_generation_internal.h"
+#include "report_messages.h"
 #include "run_errors.h"
 
 namespace kelda {
@@ -189,10 +190,9 @@ void checkCurveData(const ProblemRecord& rec) {
     for (int K = 1; K <= s.layerCount; ++K) {
         const PyLayer& layer = s.layer[static_cast<std::size_t>(K - 1)];
         if (layer.curveCount == 0) continue;
-        const std::string name = "ERROR -- P-Y LAYER " + std::to_string(K);
+        const std::string name = std::string(message::kPYLayer) + std::to_string(K);
         if (!(s.width > 0.0)) {
-            throw InputError::badData("ERROR -- THE WIDTH FOR P-Y SOIL RESISTANCE MUST BE POSITIVE TO GENERATE"
-                                      " P-Y CURVES, FOUND " + shown(s.width));
+            throw InputError::badData(std::string(message::kPYWidthPositive) + shown(s.width));
         }
         const auto first = static_cast<std::size_t>(2 * (K - 1));
         for (std::size_t i : {first, first + 1}) {
@@ -202,17 +202,18 @@ void checkCurveData(const ProblemRecord& rec) {
             case 5: break;
             case 6:
                 if (!(s.cohesion[i] > 0.0)) {
-                    throw InputError::badData(name + " (ROCK): THE COMPRESSIVE STRENGTH AT ITS " + where +
-                                              " MUST BE POSITIVE, FOUND " + shown(s.cohesion[i]));
+                    throw InputError::badData(name + std::string(message::kRockStrengthAtIts) + where +
+                                              std::string(message::kMustBePositiveFound) +
+                                              shown(s.cohesion[i]));
                 }
                 break;
             case 7:
                 if (!(s.e50[i] > 0.0)) {
-                    throw InputError::badData(name + " (WEAK ROCK): KRM AT ITS " + where +
-                                              " MUST BE POSITIVE, FOUND " + shown(s.e50[i]));
+                    throw InputError::badData(name + std::string(message::kWeakRockKrmAtIts) + where +
+                                              std::string(message::kMustBePositiveFound) + shown(s.e50[i]));
                 }
                 if (!(layer.k > 0.0)) {
-                    throw InputError::badData(name + " (WEAK ROCK): THE ROCK MASS MODULUS MUST BE POSITIVE, FOUND " +
+                    throw InputError::badData(name + std::string(message::kWeakRockModulusPositive) +
                                               shown(layer.k));
                 }
                 break;
@@ -220,8 +221,8 @@ void checkCurveData(const ProblemRecord& rec) {
                 // A clay curve is scaled by y50 = E50·D (times 2.5): without a
                 // strain there is no curve.
                 if (!(s.e50[i] > 0.0)) {
-                    throw InputError::badData(name + " (CLAY): E50 AT ITS " + where + " MUST BE POSITIVE, FOUND " +
-                                              shown(s.e50[i]));
+                    throw InputError::badData(name + std::string(message::kClayE50AtIts) + where +
+                                              std::string(message::kMustBePositiveFound) + shown(s.e50[i]));
                 }
             }
         }
@@ -607,9 +608,9 @@ void requireFinite(const CurveSite& site, std::initializer_list<double> values) 
         // E10.3 shows a two-digit exponent; beyond that the curve text could
         // not be read back.
         if (!std::isfinite(v) || std::abs(v) >= 1.0e99) {
-            throw InputError::badData("ERROR -- THE P-Y CURVE OF LAYER " + std::to_string(site.layer) + " AT DEPTH " +
-                                      shown(site.wallDepth) +
-                                      " HAS NO FINITE VALUE: CHECK THE SOIL DATA OF THE LAYER");
+            throw InputError::badData(std::string(message::kPYCurveOfLayer) + std::to_string(site.layer) +
+                                      std::string(message::kAtDepth) + shown(site.wallDepth) +
+                                      std::string(message::kPYCurveNotFinite));
         }
     }
 }

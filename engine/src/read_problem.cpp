@@ -6,6 +6,7 @@
 #include "plot_file.h"
 #include "py_curve_store.h"
 #include "report_blocks.h"
+#include "report_messages.h"
 #include "run_errors.h"
 #include "station_tables.h"
 
@@ -14,15 +15,15 @@ namespace kelda {
 void checkCount(Run& run, int count, int capacity, std::string_view what, long line) {
     if (line == 0) line = run.reader.lineNumber();
     if (count < 0) {
-        throw InputError::badData(dataFileLineMessage(line, std::string(what) +
-                                                                                   " MUST NOT BE NEGATIVE, FOUND " +
-                                                                                   std::to_string(count)));
+        throw InputError::badData(dataFileLineMessage(
+            line, std::string(what) + std::string(message::kMustNotBeNegative) + std::to_string(count)));
     }
     if (count > capacity) {
         throw InputError::tooMuchData(dataFileLineMessage(line,
                                                           std::string(what) + " IS " + std::to_string(count) +
-                                                              ", AT MOST " + std::to_string(capacity) +
-                                                              " CAN BE HELD")
+                                                              std::string(message::kAtMost) +
+                                                              std::to_string(capacity) +
+                                                              std::string(message::kCanBeHeld))
                                           .substr(9)); // drop "ERROR -- ": the banner line says it
     }
 }
@@ -30,9 +31,10 @@ void checkCount(Run& run, int count, int capacity, std::string_view what, long l
 void checkStation(Run& run, int station, std::string_view what) {
     const int last = run.rec.solution.ninc + 3;
     if (station < kFirstStation || station > last) {
-        throw InputError::badData(dataFileLineMessage(
-            run.reader.lineNumber(), std::string(what) + " " + std::to_string(station) +
-                                         " LIES OUTSIDE THE WALL (STATIONS -3 TO " + std::to_string(last) + ")"));
+        throw InputError::badData(
+            dataFileLineMessage(run.reader.lineNumber(), std::string(what) + " " + std::to_string(station) +
+                                                             std::string(message::kLiesOutsideTheWall) +
+                                                             std::to_string(last) + ")"));
     }
 }
 
@@ -40,15 +42,15 @@ void readControlLine(Run& run) {
     FreeFormatReader& in = run.reader;
     ControlLine& c = run.rec.control;
     in.beginRecord();
-    c.units = in.readInt("THE UNIT SYSTEM");
-    c.restraintCount = in.readInt("THE RESTRAINT COUNT");
-    c.stiffnessRowCount = in.readInt("THE WALL STIFFNESS ROW COUNT");
-    c.pyModificationCount = in.readInt("THE P-Y MODIFICATION COUNT");
-    c.earthPressureOption = in.readInt("THE EARTH-PRESSURE OPTION");
-    c.pyOption = in.readInt("THE P-Y OPTION");
-    c.userPyCurveCount = in.readInt("THE USER P-Y CURVE COUNT");
-    c.stageCount = in.readInt("THE NUMBER OF CONSTRUCTION STAGES");
-    c.momentEISetCount = in.readInt("THE MOMENT-EI SET COUNT");
+    c.units = in.readInt(item::kUnitSystem);
+    c.restraintCount = in.readInt(item::kRestraintCount);
+    c.stiffnessRowCount = in.readInt(item::kWallStiffnessRowCount);
+    c.pyModificationCount = in.readInt(item::kPYModificationCount);
+    c.earthPressureOption = in.readInt(item::kEarthPressureOption);
+    c.pyOption = in.readInt(item::kPYOption);
+    c.userPyCurveCount = in.readInt(item::kUserPYCurveCount);
+    c.stageCount = in.readInt(item::kNumberOfConstructionStages);
+    c.momentEISetCount = in.readInt(item::kMomentEISetCount);
     run.controlLine = in.lineNumber();
 
     if (c.units == 1) run.rec.labels = UnitLabels::english();
@@ -64,32 +66,32 @@ void readSolutionLine(Run& run) {
     FreeFormatReader& in = run.reader;
     SolutionLine& s = run.rec.solution;
     in.beginRecord();
-    s.ninc = in.readInt("THE NUMBER OF INCREMENTS");
+    s.ninc = in.readInt(item::kNumberOfIncrements);
     const long nincLine = in.lineNumber();
-    s.h = in.readReal("THE INCREMENT LENGTH");
+    s.h = in.readReal(item::kIncrementLength);
     const long hLine = in.lineNumber();
-    s.maxAllowableDeflection = in.readReal("THE MAXIMUM ALLOWABLE DEFLECTION");
-    s.closureTolerance = in.readReal("THE DEFLECTION CLOSURE TOLERANCE");
-    s.freeHeight = in.readReal("THE FREE HEIGHT");
+    s.maxAllowableDeflection = in.readReal(item::kMaximumAllowableDeflection);
+    s.closureTolerance = in.readReal(item::kDeflectionClosureTolerance);
+    s.freeHeight = in.readReal(item::kFreeHeight);
 
     if (s.ninc < 1) {
-        throw InputError::badData(dataFileLineMessage(
-            nincLine, "THE NUMBER OF INCREMENTS MUST BE AT LEAST 1, FOUND " + std::to_string(s.ninc)));
+        throw InputError::badData(dataFileLineMessage(nincLine, std::string(message::kIncrementsAtLeastOne) +
+                                                                    std::to_string(s.ninc)));
     }
     if (s.ninc > kMaxIncrements) {
-        throw InputError::tooMuchData("DATA FILE LINE " + std::to_string(nincLine) + ": " + std::to_string(s.ninc) +
-                                      " INCREMENTS, AT MOST " + std::to_string(kMaxIncrements) + " CAN BE HELD");
+        throw InputError::tooMuchData(std::string(message::kDataFileLine) + std::to_string(nincLine) + ": " +
+                                      std::to_string(s.ninc) + std::string(message::kIncrementsAtMost) +
+                                      std::to_string(kMaxIncrements) + std::string(message::kCanBeHeld));
     }
     if (!(s.h > 0.0)) {
-        throw InputError::badData(dataFileLineMessage(hLine, "THE INCREMENT LENGTH MUST BE POSITIVE"));
+        throw InputError::badData(dataFileLineMessage(hLine, message::kIncrementLengthPositive));
     }
     s.wallLength = s.ninc * s.h;
     s.twoH = 2.0 * s.h;
     s.hSquared = s.h * s.h;
     s.hCubed = s.h * s.h * s.h;
     if (!std::isfinite(s.wallLength) || !std::isfinite(s.hCubed)) {
-        throw InputError::badData(
-            dataFileLineMessage(hLine, "THE INCREMENT LENGTH IS TOO LARGE FOR THE WALL TO BE ANALYSED"));
+        throw InputError::badData(dataFileLineMessage(hLine, message::kIncrementLengthTooLarge));
     }
 }
 
@@ -102,25 +104,25 @@ void readRestraints(Run& run) {
     rec.givenDeflection.fill(0.0);
     rec.givenSlope.fill(0.0);
     if (count > kMaxRestraints) throw InputError::tooMuchData();
-    checkCount(run, count, kMaxRestraints, "THE RESTRAINT COUNT", run.controlLine);
+    checkCount(run, count, kMaxRestraints, item::kRestraintCount, run.controlLine);
     rec.restraintCount = count;
     if (count > 0) report::restraintsBanner(run);
     int previousStation = -1;
     for (int k = 0; k < count; ++k) {
         Restraint& r = rec.restraints[static_cast<std::size_t>(k)];
         in.beginRecord();
-        r.caseCode = in.readInt("THE RESTRAINT CASE");
-        r.station = in.readInt("THE RESTRAINT STATION");
+        r.caseCode = in.readInt(item::kRestraintCase);
+        r.station = in.readInt(item::kRestraintStation);
         const long stationLine = in.lineNumber();
-        r.deflection = in.readReal("THE SPECIFIED DEFLECTION");
-        r.slope = in.readReal("THE SPECIFIED SLOPE");
+        r.deflection = in.readReal(item::kSpecifiedDeflection);
+        r.slope = in.readReal(item::kSpecifiedSlope);
         report::restraintLine(run, r);
         if (r.station < previousStation) throw InputError::stationsNotInOrder();
         if (r.station > rec.solution.ninc + 1) {
             throw InputError::badData(dataFileLineMessage(
-                stationLine, "THE RESTRAINT STATION " + std::to_string(r.station) +
-                                 " LIES OUTSIDE THE WALL (STATIONS -1 TO " + std::to_string(rec.solution.ninc + 1) +
-                                 ")"));
+                stationLine, std::string(message::kRestraintStationOutside) + std::to_string(r.station) +
+                                 std::string(message::kRestraintStationsRange) +
+                                 std::to_string(rec.solution.ninc + 1) + ")"));
         }
         previousStation = r.station;
         const int s = r.station;
@@ -128,8 +130,8 @@ void readRestraints(Run& run) {
             // The slope condition is written at the stations on either side,
             // and both must take part in the solution.
             throw InputError::badData(dataFileLineMessage(
-                stationLine, "A SLOPE CAN BE SPECIFIED AT STATIONS 0 TO " + std::to_string(rec.solution.ninc) +
-                                 " ONLY, FOUND STATION " + std::to_string(s)));
+                stationLine, std::string(message::kSlopeStations) + std::to_string(rec.solution.ninc) +
+                                 std::string(message::kOnlyFoundStation) + std::to_string(s)));
         }
         if (r.caseCode <= 1) {
             rec.boundaryCode[s] = 2; // deflection given at s
@@ -161,8 +163,8 @@ void clearStationArrays(ProblemRecord& rec) {
 // The stations a record uses: the from station starts a run or a constant
 // record; the to station ends every record. Checked before anything is added.
 void checkRecordStations(Run& run, int recordCase, int from, int to) {
-    if (recordCase == 1 || recordCase == 2) checkStation(run, from, "THE FROM STATION");
-    checkStation(run, to, "THE TO STATION");
+    if (recordCase == 1 || recordCase == 2) checkStation(run, from, item::kFromStation);
+    checkStation(run, to, item::kToStation);
 }
 
 // The EI shown beside a load or spring row: that of its from station, or 0
@@ -174,8 +176,7 @@ double eiAtStation(const ProblemRecord& rec, int station) {
 void checkMode(Run& run, int mode) {
     if (mode != 1 && mode != 2) {
         throw InputError::badData(dataFileLineMessage(
-            run.reader.lineNumber(),
-            "THE MODE MUST BE 1 (CONSTANT) OR 2 (INTERPOLATED), FOUND " + std::to_string(mode)));
+            run.reader.lineNumber(), std::string(message::kModeOneOrTwo) + std::to_string(mode)));
     }
 }
 
@@ -186,11 +187,11 @@ void readStiffnessTable(Run& run) {
     int previousC = 0;
     for (int k = 0; k < rec.control.stiffnessRowCount; ++k) {
         in.beginRecord();
-        const int from = in.readInt("THE FROM STATION OF A WALL STIFFNESS ROW");
-        const int to = in.readInt("THE TO STATION OF A WALL STIFFNESS ROW");
-        const int mode = in.readInt("THE MODE OF A WALL STIFFNESS ROW");
+        const int from = in.readInt(item::kFromStationOfAWallStiffnessRow);
+        const int to = in.readInt(item::kToStationOfAWallStiffnessRow);
+        const int mode = in.readInt(item::kModeOfAWallStiffnessRow);
         checkMode(run, mode);
-        const double ei = in.readReal("THE FLEXURAL RIGIDITY");
+        const double ei = in.readReal(item::kFlexuralRigidity);
         checkRecordStations(run, stationRecordCase(previousC, mode - 1), from, to);
         const int recordCase = table.add(from, to, mode, {ei});
         previousC = mode - 1;
@@ -202,20 +203,20 @@ void readLoadTable(Run& run) {
     ProblemRecord& rec = run.rec;
     FreeFormatReader& in = run.reader;
     in.beginRecord();
-    const int count = in.readInt("THE CONCENTRATED LOAD COUNT");
-    checkCount(run, count, kMaxTableRows, "THE CONCENTRATED LOAD COUNT");
+    const int count = in.readInt(item::kConcentratedLoadCount);
+    checkCount(run, count, kMaxTableRows, item::kConcentratedLoadCount);
     StationTable<3> table({&rec.q, &rec.t, &rec.p});
     int previousC = 0;
     for (int k = 0; k < count; ++k) {
         in.beginRecord();
         // The mode stands first in a load row.
-        const int mode = in.readInt("THE MODE OF A LOAD ROW");
+        const int mode = in.readInt(item::kModeOfALoadRow);
         checkMode(run, mode);
-        const int from = in.readInt("THE FROM STATION OF A LOAD ROW");
-        const int to = in.readInt("THE TO STATION OF A LOAD ROW");
-        const double q = in.readReal("THE LATERAL LOAD");
-        const double t = in.readReal("THE MOMENT");
-        const double p = in.readReal("THE AXIAL LOAD");
+        const int from = in.readInt(item::kFromStationOfALoadRow);
+        const int to = in.readInt(item::kToStationOfALoadRow);
+        const double q = in.readReal(item::kLateralLoad);
+        const double t = in.readReal(item::kMoment);
+        const double p = in.readReal(item::kAxialLoad);
         checkRecordStations(run, stationRecordCase(previousC, mode - 1), from, to);
         // The axial load is held with its sign reversed: compression positive
         // in the data file acts to increase the deflections.
@@ -229,20 +230,20 @@ void readSpringTable(Run& run) {
     ProblemRecord& rec = run.rec;
     FreeFormatReader& in = run.reader;
     in.beginRecord();
-    const int count = in.readInt("THE SPRING COUNT");
-    checkCount(run, count, kMaxTableRows, "THE SPRING COUNT");
+    const int count = in.readInt(item::kSpringCount);
+    checkCount(run, count, kMaxTableRows, item::kSpringCount);
     rec.springRowCount = count;
     rec.firstSupportSet = rec.lastSupportSet = false;
     StationTable<2> table({&rec.s, &rec.r});
     int previousC = 0;
     for (int k = 0; k < count; ++k) {
         in.beginRecord();
-        const int from = in.readInt("THE FROM STATION OF A SPRING ROW");
-        const int to = in.readInt("THE TO STATION OF A SPRING ROW");
-        const int mode = in.readInt("THE MODE OF A SPRING ROW");
+        const int from = in.readInt(item::kFromStationOfASpringRow);
+        const int to = in.readInt(item::kToStationOfASpringRow);
+        const int mode = in.readInt(item::kModeOfASpringRow);
         checkMode(run, mode);
-        const double s = in.readReal("THE LATERAL SPRING STIFFNESS");
-        const double r = in.readReal("THE ROTATIONAL SPRING STIFFNESS");
+        const double s = in.readReal(item::kLateralSpringStiffness);
+        const double r = in.readReal(item::kRotationalSpringStiffness);
         checkRecordStations(run, stationRecordCase(previousC, mode - 1), from, to);
         const int recordCase = table.add(from, to, mode, {s, r});
         previousC = mode - 1;
@@ -264,14 +265,14 @@ void readPyModifications(Run& run) {
     ProblemRecord& rec = run.rec;
     FreeFormatReader& in = run.reader;
     const int count = rec.control.pyModificationCount;
-    checkCount(run, count, kMaxPyModifications, "THE P-Y MODIFICATION COUNT", run.controlLine);
+    checkCount(run, count, kMaxPyModifications, item::kPYModificationCount, run.controlLine);
     rec.pyModificationCount = count;
     for (int k = 0; k < count; ++k) {
         PyModification& m = rec.pyModifications[static_cast<std::size_t>(k)];
         in.beginRecord();
-        m.depth = in.readReal("THE DEPTH OF A P-Y MODIFICATION ROW");
-        m.pFactor = in.readReal("THE P-FACTOR");
-        m.yFactor = in.readReal("THE Y-FACTOR");
+        m.depth = in.readReal(item::kDepthOfAPYModificationRow);
+        m.pFactor = in.readReal(item::kPFactor);
+        m.yFactor = in.readReal(item::kYFactor);
     }
 }
 
@@ -292,30 +293,30 @@ void readMomentEISets(Run& run) {
     FreeFormatReader& in = run.reader;
     const int count = rec.control.momentEISetCount;
     if (count <= 0) {
-        checkCount(run, count, kMaxMomentEISets, "THE MOMENT-EI SET COUNT", run.controlLine);
+        checkCount(run, count, kMaxMomentEISets, item::kMomentEISetCount, run.controlLine);
         rec.momentEISetCount = 0;
         return;
     }
-    checkCount(run, count, kMaxMomentEISets, "THE MOMENT-EI SET COUNT", run.controlLine);
+    checkCount(run, count, kMaxMomentEISets, item::kMomentEISetCount, run.controlLine);
     rec.momentEISetCount = count;
     for (int k = 0; k < count; ++k) {
         MomentEISet& set = rec.momentEISets[static_cast<std::size_t>(k)];
         in.beginRecord();
-        set.firstStation = in.readInt("THE FIRST STATION OF A MOMENT-EI SET");
-        checkStation(run, set.firstStation, "THE FIRST STATION OF A MOMENT-EI SET");
-        set.lastStation = in.readInt("THE LAST STATION OF A MOMENT-EI SET");
-        checkStation(run, set.lastStation, "THE LAST STATION OF A MOMENT-EI SET");
-        set.pointCount = in.readInt("THE POINT COUNT OF A MOMENT-EI SET");
-        checkCount(run, set.pointCount, kMaxMomentEIPoints, "THE POINT COUNT OF A MOMENT-EI SET");
+        set.firstStation = in.readInt(item::kFirstStationOfAMomentEISet);
+        checkStation(run, set.firstStation, item::kFirstStationOfAMomentEISet);
+        set.lastStation = in.readInt(item::kLastStationOfAMomentEISet);
+        checkStation(run, set.lastStation, item::kLastStationOfAMomentEISet);
+        set.pointCount = in.readInt(item::kPointCountOfAMomentEISet);
+        checkCount(run, set.pointCount, kMaxMomentEIPoints, item::kPointCountOfAMomentEISet);
         if (set.pointCount < 2) {
             // The EI is read off a segment of the set's curve.
             throw InputError::badData(dataFileLineMessage(
-                in.lineNumber(), "A MOMENT-EI SET NEEDS AT LEAST TWO POINTS, FOUND " + std::to_string(set.pointCount)));
+                in.lineNumber(), std::string(message::kMomentEITwoPoints) + std::to_string(set.pointCount)));
         }
         for (int i = 0; i < set.pointCount; ++i) {
             in.beginRecord();
-            set.moment[static_cast<std::size_t>(i)] = in.readReal("THE MOMENT OF A MOMENT-EI POINT");
-            set.ei[static_cast<std::size_t>(i)] = in.readReal("THE EI OF A MOMENT-EI POINT");
+            set.moment[static_cast<std::size_t>(i)] = in.readReal(item::kMomentOfAMomentEIPoint);
+            set.ei[static_cast<std::size_t>(i)] = in.readReal(item::kEIOfAMomentEIPoint);
         }
     }
 }
@@ -332,13 +333,14 @@ void readProblem(Run& run) {
     report::stiffnessAndLoadHeader(run);
 
     const int stiffnessRows = rec.control.stiffnessRowCount;
-    if (stiffnessRows < 0) checkCount(run, stiffnessRows, kMaxTableRows, "THE WALL STIFFNESS ROW COUNT", run.controlLine);
+    if (stiffnessRows < 0)
+        checkCount(run, stiffnessRows, kMaxTableRows, item::kWallStiffnessRowCount, run.controlLine);
     if (stiffnessRows == 0) {
         // Without a stiffness table there are no loads, springs, p-y
         // modifications or earth-pressure data either.
         report::emptyTable(run);
     } else {
-        checkCount(run, stiffnessRows, kMaxTableRows, "THE WALL STIFFNESS ROW COUNT", run.controlLine);
+        checkCount(run, stiffnessRows, kMaxTableRows, item::kWallStiffnessRowCount, run.controlLine);
         readStiffnessTable(run);
         readLoadTable(run);
         readSpringTable(run);

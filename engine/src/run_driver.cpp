@@ -9,6 +9,7 @@
 #include "plot_file.h"
 #include "read_problem.h"
 #include "report_blocks.h"
+#include "report_messages.h"
 #include "run_errors.h"
 #include "solver.h"
 
@@ -21,7 +22,9 @@ void readTitle(Run& run) {
     std::string title;
     if (!run.reader.readTextLine(title, 70, 80)) {
         throw InputError::badData(
-            dataFileLineMessage(run.reader.lineNumber() + 1, "THE FILE ENDS WHERE THE TITLE LINE WAS EXPECTED"));
+            dataFileLineMessage(run.reader.lineNumber() + 1, std::string(message::kFileEndsWhere) +
+                                                                 std::string(item::kTitleLine) +
+                                                                 std::string(message::kWasExpected)));
     }
     ++rec.problemCounter;
     rec.title = title;
@@ -69,7 +72,7 @@ int analyseProblem(Run& run) {
     ++run.summary.problemsAnalysed;
 
     run.reader.beginRecord();
-    int continuation = run.reader.readInt("THE END LINE");
+    int continuation = run.reader.readInt(item::kEndLine);
     if (continuation == rec.stageCount) continuation = 0;
     rec.continuationValue = continuation;
     return continuation;
@@ -111,10 +114,10 @@ RunSummary runInRecord(ProblemRecord& record, std::istream& data, std::ostream& 
         // results section for the problem.
         run.summary.ending = RunEnding::Stopped;
         run.summary.stopCode = stop.stopCode;
-        if (!stop.stopCode.empty()) console << "STOP " << stop.stopCode << '\n';
+        if (!stop.stopCode.empty()) console << message::kStop << stop.stopCode << '\n';
     } catch (const std::exception& fault) {
         run.summary.ending = RunEnding::InternalError;
-        run.summary.message = std::string("INTERNAL ERROR IN THE ENGINE: ") + fault.what();
+        run.summary.message = std::string(message::kInternalError) + ": " + fault.what();
         try {
             layout::write(report, "( / / 5X A )", {"ERROR -- " + run.summary.message});
             endOfRun();
@@ -123,7 +126,7 @@ RunSummary runInRecord(ProblemRecord& record, std::istream& data, std::ostream& 
         }
     } catch (...) {
         run.summary.ending = RunEnding::InternalError;
-        run.summary.message = "INTERNAL ERROR IN THE ENGINE";
+        run.summary.message = message::kInternalError;
     }
     report.flush();
     plot.flush();
@@ -142,7 +145,7 @@ RunSummary runProblems(std::istream& data, std::ostream& report, std::ostream& p
     } catch (const std::bad_alloc&) {
         RunSummary summary;
         summary.ending = RunEnding::InternalError;
-        summary.message = "NOT ENOUGH MEMORY FOR THE PROBLEM RECORD";
+        summary.message = message::kNoMemory;
         return summary;
     }
     return runInRecord(*record, data, report, plot, notes, console, hooks, options);

@@ -4,6 +4,8 @@
 // engine and caught by the run driver, never outside it.
 
 #include <string>
+
+#include "report_messages.h"
 #include <utility>
 
 namespace kelda {
@@ -22,13 +24,13 @@ struct InputError {
     std::string detail; // optional second line (where the data file was when it was found)
 
     static InputError tooMuchData(std::string detail = {}) {
-        return {Kind::TooMuchData, "TOO MUCH DATA FOR AVAILABLE STORAGE", std::move(detail)};
+        return {Kind::TooMuchData, std::string(message::kTooMuchData), std::move(detail)};
     }
     static InputError stationsNotInOrder() {
-        return {Kind::StationsNotInOrder, "ERROR STOP -- STATIONS NOT IN ORDER", {}};
+        return {Kind::StationsNotInOrder, std::string(message::kStationsNotInOrder), {}};
     }
     static InputError dataBeyondEnd() {
-        return {Kind::DataBeyondEnd, "ERROR -- NON-ZERO TABLE 4 DATA BEYOND END", {}};
+        return {Kind::DataBeyondEnd, std::string(message::kDataBeyondEnd), {}};
     }
     static InputError badData(std::string message) { return {Kind::BadData, std::move(message), {}}; }
 };

@@ -6,6 +6,7 @@
 
 #include "line_layout.h"
 #include "report_blocks.h"
+#include "report_messages.h"
 #include "run_errors.h"
 
 namespace kelda {
@@ -320,8 +321,7 @@ IterationState iterate(Run& run) {
         reduce(rec);
         backSubstitute(rec, state);
         if (!finiteDeflections(rec)) {
-            throw InputError::badData(
-                "ERROR -- THE WALL EQUATIONS GAVE NO FINITE DEFLECTIONS: CHECK THE STIFFNESS, SPRINGS AND P-Y CURVES");
+            throw InputError::badData(std::string(message::kNoFiniteDeflections));
         }
         iterationLine(run, state, logLine);
         if (state.beyondAllowable > 0) return state;
@@ -377,9 +377,7 @@ void results(Run& run, const IterationState& state, std::vector<StationResult>& 
         const double reaction = (rec.moment[j - 1] - 2.0 * rec.moment[j] + rec.moment[j + 1]) / h;
         if (!std::isfinite(slope) || !std::isfinite(rec.moment[j]) || !std::isfinite(shear) ||
             !std::isfinite(reaction)) {
-            throw InputError::badData(
-                "ERROR -- THE WALL EQUATIONS GAVE NO FINITE MOMENTS AND SHEARS: CHECK THE "
-                "LOADS, EARTH PRESSURES, STIFFNESS AND SPRINGS");
+            throw InputError::badData(std::string(message::kNoFiniteMoments));
         }
     }
     resultsHeading(run, state);

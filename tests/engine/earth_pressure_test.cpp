@@ -14,6 +14,7 @@
 #include "earth_pressure_fixture.h"
 #include "engine_test_support.h"
 #include "line_layout.h"
+#include "report_messages.h"
 #include "run_errors.h"
 #include "surcharge_pressure.h"
 
@@ -249,8 +250,7 @@ TEST(Coefficients, SlopeNotLessThanTheFrictionAngleWarnsAndKeepsTheLevelCoeffici
     p.generate();
     expectClose(p.workingLayer(1).ka, kKa30, "KA sand");
     const std::string warning =
-        "\n\n**** WARNING ******\n"
-        "THE BACKFILL SLOPE ANGLE SHOULD BE LESS THAN THE 'INTERNAL FRICTION ANGLE OF SAND.\n";
+        "\n\n" + std::string(message::kSlopeWarning) + "\n" + std::string(message::kSlopeAngle) + "\n";
     // Both the sand (30 >= 30) and the clay above the excavation (5–10 m)
     // warn; the clay below the excavation does not.
     EXPECT_EQ(p.notes.str(), warning + warning);
@@ -479,8 +479,9 @@ TEST(DegenerateLayers, ZeroUnitWeightUnderACrackedTopGivesNoPressureAndNoNaN) {
         EXPECT_EQ(text.find("NaN"), std::string::npos) << text;
         EXPECT_EQ(text.find("Inf"), std::string::npos) << text;
     }
-    EXPECT_NE(p.report.str().find("Net active pressure is negative."), std::string::npos);
-    EXPECT_NE(p.console.str().find("\n\n     Net active pressure is negative.\n\n"), std::string::npos);
+    EXPECT_NE(p.report.str().find(message::kNetActiveNegative), std::string::npos);
+    EXPECT_NE(p.console.str().find("\n\n     " + std::string(message::kNetActiveNegative) + "\n\n"),
+              std::string::npos);
 }
 
 TEST(DegenerateLayers, OverflowingDataEndWithAMessageAndNothingInfiniteInTheReport) {

@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -41,31 +42,43 @@ TEST(OutputFiles, LargeRunWritesWhatTheRunInMemoryWrites) {
     EXPECT_EQ(fromPaths.ending, RunEnding::Completed);
     EXPECT_TRUE(fromPaths.outputWritten);
     for (const auto& [extension, expected] :
-         {std::pair{".kl4o", report.str()}, std::pair{".kl4p", plot.str()}, std::pair{".kl4r", notes.str()}}) {
+         {std::pair{".kl4o", report.str()}, std::pair{".kl4p", plot.str()},
+          std::pair{".kl4r", notes.str()}}) {
         const std::string actual = readFile(base + extension);
         EXPECT_TRUE(actual == expected) << extension << ": " << firstDifference(expected, actual);
     }
 }
 
 // A file that cannot take all its text (a full disk, here a limit on the
-// size of files) is reported, whether the buffer is written on the way or at
-// the end.
-TEST(OutputFiles, AFileThatCannotBeWrittenIsReported) {
+// size of files) is reported and named, whether the buffer is written on the
+// way or at the end; the earlier run's files are kept whole, and nothing of
+// the failed run is left beside them.
+TEST(OutputFiles, AFileThatCannotBeWrittenIsReportedAndTheEarlierFilesKept) {
     for (const fs::path& problem : {kSmall, kLargest}) {
         TempDir dir;
         const std::string base = (dir / "wall").string();
-        std::ostringstream quiet;
+        const RunPaths paths{problem.string(), base + ".kl4o", base + ".kl4p", base + ".kl4r"};
+        for (const std::string& file : {paths.report, paths.plot, paths.notes})
+            test::writeFile(file, "earlier\n");
+        std::ostringstream console;
         rlimit before{};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limited = before;
         limited.rlim_cur = 4096;
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-        const RunSummary summary = runAnalysis({problem.string(), base + ".kl4o", base + ".kl4p", base + ".kl4r"}, quiet);
+        const RunSummary summary = runAnalysis(paths, console);
         ::setrlimit(RLIMIT_FSIZE, &before);
         std::signal(SIGXFSZ, previousHandler);
         EXPECT_FALSE(summary.outputWritten) << problem.filename();
-        EXPECT_EQ(fs::file_size(base + ".kl4o"), 4096U) << problem.filename();
+        EXPECT_EQ(summary.unwrittenOutput, paths.report) << problem.filename();
+        EXPECT_TRUE(console.str().ends_with(
+            " THE OUTPUT FILE COULD NOT BE WRITTEN COMPLETELY: " + paths.report + "\n"))
+            << console.str();
+        for (const std::string& file : {paths.report, paths.plot, paths.notes})
+            EXPECT_EQ(readFile(file), "earlier\n") << file;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / ""), fs::directory_iterator()), 3)
+            << "no temporary file left";
     }
 }
 

@@ -470,9 +470,10 @@ TEST(Stops, PropertyFunctionsBeyondTheirDistributions) {
     } catch (const EngineStop& stop) {
         EXPECT_EQ(stop.stopCode, "1");
     }
-    const std::string warning = "\n                             **** WARNING ****\n"
-                                "     THE VALUE OF X =  0.7D+01IS BEYOND THE EXTENT OF\n"
-                                "     THE INPUT STRENGTH CURVE\n";
+    const std::string warning = "\n                             " + std::string(message::kWarning) +
+                                "\n     " + std::string(message::kValueOfX) + "  0.7D+01" +
+                                std::string(message::kBeyondExtentOf) + "\n     " +
+                                std::string(message::kStrengthCurve) + "\n";
     EXPECT_EQ(g.console.str(), warning + warning);
     try {
         phiAt(g.run, 7.0);
@@ -480,7 +481,9 @@ TEST(Stops, PropertyFunctionsBeyondTheirDistributions) {
     } catch (const EngineStop& stop) {
         EXPECT_EQ(stop.stopCode, "");
     }
-    EXPECT_NE(g.console.str().find(" IS BEYOND THE EXTENT OF\n     THE INPUT PHI CURVE\n"), std::string::npos);
+    EXPECT_NE(g.console.str().find(" " + std::string(message::kBeyondExtentOf) + "\n     " +
+                                   std::string(message::kPhiCurve) + "\n"),
+              std::string::npos);
     try {
         averageUnitWeight(g.run, 7.0);
         FAIL();
@@ -498,7 +501,10 @@ TEST(Stops, SiltWithoutFrictionAndWeakRockWithoutStrength) {
     } catch (const EngineStop& stop) {
         EXPECT_EQ(stop.stopCode, "");
     }
-    EXPECT_NE(silt.console.str().find("\n\n       WARNING-------The Angle of the slope can not\n"), std::string::npos);
+    EXPECT_NE(silt.console.str().find("\n\n       " + std::string(message::kSiltSlope1) + "\n"),
+              std::string::npos);
+    EXPECT_NE(silt.console.str().find(message::kSiltSlope2), std::string::npos);
+    EXPECT_NE(silt.console.str().find(message::kSiltSlope3), std::string::npos);
 
     Generation rock(4.0, 40, 0.25);
     rock.layer(7, 20.0, {21, 0, 0, 5e-4, 1e5, 50}, {21, 0, 0, 5e-4, 1e5, 50});
@@ -508,7 +514,9 @@ TEST(Stops, SiltWithoutFrictionAndWeakRockWithoutStrength) {
     } catch (const EngineStop& stop) {
         EXPECT_EQ(stop.stopCode, "");
     }
-    EXPECT_NE(rock.console.str().find("THE COHESIVE STRENGTH IS 0 FOR ROCK ACCORING TO THE INPUT"), std::string::npos);
+    EXPECT_NE(rock.console.str().find(message::kRockWarningBanner), std::string::npos);
+    EXPECT_NE(rock.console.str().find(message::kRockStrengthZero), std::string::npos);
+    EXPECT_NE(rock.console.str().find(message::kRockEnterValue), std::string::npos);
     int total = 0;
     std::istringstream text(rock.curveText());
     text >> total;

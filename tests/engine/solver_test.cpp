@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine_test_support.h"
+#include "report_messages.h"
 #include "run.h"
 
 namespace kelda {
@@ -232,8 +233,10 @@ TEST(Solver, DeflectionLimitStopsInTheFirstIteration) {
     Wall w = tipFixedWall(1.0e6);
     w.allowable = 0.001;
     const auto s = solve(w);
-    EXPECT_NE(s.run.report.find("\n     RESULTS -- ITERATION  1\n"), std::string::npos);
-    EXPECT_NE(s.run.report.find("     ***** MAX ALLOWABLE DEFLECTION EXCEEDED AT ***  10  *** STATIONS *****"),
+    EXPECT_NE(s.run.report.find("\n     " + std::string(message::kResultsIteration) + "  1\n"),
+              std::string::npos);
+    EXPECT_NE(s.run.report.find("     " + std::string(message::kDeflectionExceeded) + "  10  " +
+                                std::string(message::kExceededStations)),
               std::string::npos);
     const auto notes = lines(s.run.notes);
     ASSERT_EQ(notes.size(), 6U) << s.run.notes;
@@ -267,7 +270,8 @@ TEST(Solver, TwoPointCurveWarnsOffTheCurve) {
     Wall w = tipFixedWall(10.0);
     w.curves = {"5 2 1 1\n-100 100\n100 -100\n"};
     const auto s = solve(w);
-    EXPECT_NE(s.run.report.find("     ***** DEFLECTION OFF Q - W CURVES *****"), std::string::npos);
+    EXPECT_NE(s.run.report.find("     ***** " + std::string(message::kOffCurves) + " *****"),
+              std::string::npos);
     // Every iteration, even with the deflection between the two points.
     const auto notes = lines(s.run.notes);
     ASSERT_GT(notes.size(), 5U);

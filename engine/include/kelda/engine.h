@@ -59,18 +59,22 @@ struct StationPyCurve {
 };
 
 struct ProblemSummary {
-    int number = 0;           // 1-based problem counter of the run
-    int iterations = 0;       // iterations of the solution
-    std::vector<std::string> warnings; // warnings printed with the results
-    double topDeflection = 0.0;  // deflection at station 0, in file units
-    double maxMoment = 0.0;      // bending moment of largest magnitude, in file units
-    double maxMomentDepth = 0.0; // its depth below the top of the wall
-    int units = 0;               // 1 English (in, lbs), 2 SI (m, kN), other: generic
-    int stageCount = 0;          // the control line's number of construction stages
-    std::vector<StationResult> stations; // stations 0 to NINC, as in the report's results table
+    int number = 0;                           // 1-based problem counter of the run
+    int iterations = 0;                       // iterations of the solution
+    std::vector<std::string> warnings;        // warnings printed with the results
+    double topDeflection = 0.0;               // deflection at station 0, in file units
+    double maxMoment = 0.0;                   // bending moment of largest magnitude, in file units
+    double maxMomentDepth = 0.0;              // its depth below the top of the wall
+    int units = 0;                            // 1 English (in, lbs), 2 SI (m, kN), other: generic
+    int stageCount = 0;                       // the control line's number of construction stages
+    std::vector<StationResult> stations;      // stations 0 to NINC, as in the report's results table
     std::vector<PressurePoint> earthPressure; // the points the report and the plot file show
     std::vector<StationPyCurve> pyCurvesUsed; // stations with soil support, top down
 };
+
+// Said on the console, followed by ": " and the file, when an output file
+// could not be written completely.
+inline constexpr const char* kOutputNotWrittenMessage = "THE OUTPUT FILE COULD NOT BE WRITTEN COMPLETELY";
 
 struct RunSummary {
     RunEnding ending = RunEnding::Completed;
@@ -82,7 +86,11 @@ struct RunSummary {
     std::vector<ProblemSummary> problems;
 
     // False when an output file could not be written completely (disk full).
+    // The output files of an earlier run are then kept as they were wherever
+    // the new ones were written under a temporary name (every plain file of
+    // this user's); `unwrittenOutput` names the first file that failed.
     bool outputWritten = true;
+    std::string unwrittenOutput;
 
     [[nodiscard]] bool performed() const {
         return ending != RunEnding::OutputNotOpened && ending != RunEnding::DataFileNotOpened;

@@ -32,8 +32,9 @@ focus "$box"
 xdotool key Return
 sleep 0.5
 grep -q "RESULTS -- ITERATION" "$work/cantilever.kl4o" || fail "the installed program wrote no results"
-grep -q "file=$stage/usr/.*/kelda/libKelda2013_DLL.so" "$work/program.log" ||
-    fail "the installed program did not load the engine of its installation"
+# Each run loads a private copy of the engine from a working folder of its own.
+grep -q "file=.*/run/[0-9]*-[^/]*/libKelda2013_DLL.so" "$work/program.log" ||
+    fail "the installed program did not load a private copy of its engine"
 
 focus "$main"
 xdotool key --clearmodifiers alt+h

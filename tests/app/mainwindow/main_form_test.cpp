@@ -473,7 +473,10 @@ private slots:
                 m_dir->filePath(QStringLiteral("missing/libKelda2013_DLL.so")).toUtf8());
         m_form->runAnalysis();
         qunsetenv("KELDA_ENGINE_LIBRARY");
-        QCOMPARE(m_prompter->informations, QStringList{QStringLiteral("Attempt to initialize DLL failed")});
+        QCOMPARE(m_prompter->informations,
+                 QStringList{QStringLiteral("Attempt to initialize DLL failed\r") +
+                             m_dir->filePath(QStringLiteral("missing/libKelda2013_DLL.so")) +
+                             QStringLiteral(": Library could not be located")});
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("cantilever.kl4o"))));
         // The program goes on; a second attempt with the library in place runs.
         m_prompter->informations.clear();

@@ -70,6 +70,7 @@ private slots:
     void libraryFailures_data();
     void libraryFailures();
     void refusingEngine();
+    void engineReplacedOnDiskBetweenRuns();
     void duringTheCall();
     void namesFileCannotBeWritten();
     void reportNotWritten_data();
@@ -141,8 +142,8 @@ void AnalysisRunTest::missingLibraryFailsThenRestoredLibraryRuns() {
         const EngineOverride missing(QStringLiteral("/nonexistent/libKelda2013_DLL.so"));
         const RunOutcome outcome = RunEngine(m_dataFile);
         QCOMPARE(outcome.status, RunStatus::LibraryFailed);
-        QCOMPARE(outcome.message, QStringLiteral("Attempt to initialize DLL failed"));
-        QVERIFY(outcome.detail.contains(QLatin1String(kMsgLibraryNotFound)));
+        QCOMPARE(outcome.message, QStringLiteral("Attempt to initialize DLL failed\r/nonexistent/"
+                                                 "libKelda2013_DLL.so: Library could not be located"));
         QVERIFY(!QFile::exists(RunFilesFor(m_dataFile).report));
     }
     // The library put back (a copy in a folder of its own) runs at once.
@@ -169,8 +170,12 @@ void AnalysisRunTest::libraryFailures() {
     const EngineOverride chosen(library);
     const RunOutcome outcome = RunEngine(m_dataFile);
     QCOMPARE(outcome.status, RunStatus::LibraryFailed);
-    QCOMPARE(outcome.message, QString::fromLatin1(kMsgInitializeFailed));
+    // The loader's reason stands under the message, naming the installed
+    // file (not the run's private copy).
+    QCOMPARE(outcome.message, QString::fromLatin1(kMsgInitializeFailed) + '\r' + outcome.detail);
+    QVERIFY2(outcome.detail.startsWith(library + QStringLiteral(": ")), qPrintable(outcome.detail));
     QVERIFY2(outcome.detail.contains(reason), qPrintable(outcome.detail));
+    QVERIFY2(!outcome.detail.contains(EngineWorkingFolder()), qPrintable(outcome.detail));
     QVERIFY(!QFile::exists(RunFilesFor(m_dataFile).report));
 }
 
@@ -180,6 +185,28 @@ void AnalysisRunTest::refusingEngine() {
     QCOMPARE(outcome.status, RunStatus::Refused);
     QCOMPARE(outcome.message, QStringLiteral("Computations can not be performed. Executable files are not "
                                              "consistent.\rYou may need to reinstall the program."));
+}
+
+// The engine file overwritten in place (as cp or an install over it does)
+// between two runs of one program: no run leaves the engine mapped, and the
+// second run loads the new file rather than meeting the old one's pages.
+void AnalysisRunTest::engineReplacedOnDiskBetweenRuns() {
+    const QString installed = m_dir.filePath(QStringLiteral("program/libKelda2013_DLL.so"));
+    QVERIFY(QDir().mkpath(QFileInfo(installed).absolutePath()));
+    QFile::remove(installed);
+    QVERIFY(QFile::copy(QStringLiteral(KELDA_ENGINE_FILE), installed));
+    const EngineOverride chosen(installed);
+    QCOMPARE(RunEngine(m_dataFile).status, RunStatus::Completed);
+    const QByteArray maps = readAll(QStringLiteral("/proc/self/maps"));
+    QVERIFY2(!maps.contains(QFile::encodeName(EngineWorkingFolder())) &&
+                 !maps.contains(QFile::encodeName(installed)),
+             "the engine is still mapped after the run");
+    {
+        QFile replaced(installed);
+        QVERIFY(replaced.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        replaced.write(readAll(QStringLiteral(KELDA_TEST_ENGINE_REFUSING)));
+    }
+    QCOMPARE(RunEngine(m_dataFile).status, RunStatus::Refused);
 }
 
 // While the engine runs: the working folder is the current directory, the
@@ -192,7 +219,10 @@ void AnalysisRunTest::duringTheCall() {
     QCOMPARE(outcome.status, RunStatus::Completed);
     QVERIFY(s_inside.called);
     QCOMPARE(s_inside.interfaceNumber, 8);
-    QCOMPARE(s_inside.currentDirectory, EngineWorkingFolder());
+    // A folder of this run's own, under the per-user working folder, gone
+    // afterwards (cleanup() finds the working folder empty).
+    QCOMPARE(QFileInfo(s_inside.currentDirectory).absolutePath(), EngineWorkingFolder());
+    QVERIFY(!QFileInfo::exists(s_inside.currentDirectory));
     const QString base = QFileInfo(m_dataFile).absolutePath() + QStringLiteral("/cantilever wall");
     QCOMPARE(s_inside.namesFile,
              (QStringList{base + ".kl4d", base + ".kl4o", base + ".kl4p", base + ".kl4r", ""}));
@@ -226,7 +256,8 @@ void AnalysisRunTest::reportNotWritten() {
         QVERIFY(old.flush());
         // An hour old, so that the engine cutting it to nothing is seen as a
         // change of time however quickly the run follows.
-        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        QVERIFY(
+            old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
     const RunOutcome outcome = RunEngine(m_dataFile);
     QDir(folder).removeRecursively();
