@@ -15,6 +15,7 @@
 #include "kelda/data/program_data.h"
 #include "main_form_fixture.h"
 #include "mainwindow/edit_history.h"
+#include "mainwindow/model_check_prompt.h"
 #include "screenshot.h"
 #include "tables/grid_table_model.h"
 #include "tables/table_form.h"
@@ -234,6 +235,19 @@ private slots:
         recover->show();
         QVERIFY(QTest::qWaitForWindowExposed(recover.get()));
         saveScreenshot(recover.get(), QStringLiteral("question-recovery"));
+
+        // The model check before a run, on a new project with a load below the tip.
+        m_form->project().Increments = 10;
+        m_form->project().UseConcentratedLoads = true;
+        m_form->project().Tables().boundCond.setInteger(2, 0, 12);
+        m_prompter->confirmAnswers = {Prompter::Answer::No};
+        QVERIFY(!kelda::app::ConfirmModelBeforeRun(m_form.get(), m_form->project()));
+        const QString text = m_prompter->shown.last().mid(QStringLiteral("confirm: ").size());
+        QVERIFY(text.contains(QStringLiteral("Concentrated Loads on Wall, row 1, To Node No. (End): node 12")));
+        std::unique_ptr<QMessageBox> check(kelda::app::MakeQuestionBox(m_form.get(), text, QString()));
+        check->show();
+        QVERIFY(QTest::qWaitForWindowExposed(check.get()));
+        saveScreenshot(check.get(), QStringLiteral("question-model-check"));
     }
 
 private:
