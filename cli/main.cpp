@@ -5,6 +5,7 @@
 // data, 2 the data file (or an output file) could not be opened, 64 usage.
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@
 
 int main(int argc, char** argv) {
     using namespace kelda::cli;
+    // A limit on the size of files (ulimit -f) is met like a full disk: the
+    // write fails, the run says which file and how much room is left, instead
+    // of the process being killed half-way through its output.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App tool("", "kelda");
     tool.set_version_flag("--version", std::string("kelda ") + kelda::engineVersion(),
                           "print the version and exit");

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -64,6 +66,30 @@ std::string problemLine(const ProblemSummary& p) {
     return out;
 }
 
+// "12.5 KiB": the space left where an output file could not be written.
+std::string dataSize(std::uintmax_t bytes) {
+    if (bytes < 1024) return std::to_string(bytes) + " bytes";
+    const char* const units[] = {"KiB", "MiB", "GiB", "TiB", "PiB"};
+    double value = static_cast<double>(bytes) / 1024;
+    std::size_t unit = 0;
+    for (; value >= 1024 && unit + 1 < std::size(units); ++unit) value /= 1024;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %s", value, units[unit]);
+    return text;
+}
+
+// A full disk (or a file-size limit) is something the user mends by making
+// room: the file, the folder where room is needed and the room there now.
+std::string unwrittenMessage(const std::string& file) {
+    std::string message = "the output file could not be written completely: " + file;
+    const fs::path folder = fs::absolute(fs::path(file)).parent_path();
+    std::error_code ec;
+    const fs::space_info space = fs::space(folder, ec);
+    message += " (folder " + folder.string() + ", free space ";
+    message += ec ? std::string("unknown") : dataSize(space.available);
+    return message + ")";
+}
+
 FileResult analyse(const std::string& dataFile, const Options& o) {
     const std::string& outputDir = o.outputDir;
     FileResult result;
@@ -104,7 +130,7 @@ FileResult analyse(const std::string& dataFile, const Options& o) {
     }
     if (!summary.outputWritten) {
         result.outcome = Outcome::CannotOpen;
-        result.message = "the output files could not be written completely";
+        result.message = unwrittenMessage(summary.unwrittenOutput);
     }
     return result;
 }

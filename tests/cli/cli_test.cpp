@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <regex>
 
 #include "engine_test_support.h"
 #include "run_kelda.h"
@@ -33,7 +34,8 @@ TEST(Cli, RunWritesTheThreeFilesBesideTheDataFile) {
 TEST(Cli, OutputDirectoryIsCreatedAndUsed) {
     TempDir dir;
     writeFile(dir / "wall.kl4d", kGood);
-    const Result r = kelda("run '" + (dir / "wall.kl4d").string() + "' -o '" + (dir / "out/sub").string() + "'");
+    const Result r =
+        kelda("run '" + (dir / "wall.kl4d").string() + "' -o '" + (dir / "out/sub").string() + "'");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(fs::exists(dir / "out/sub/wall.kl4o"));
     EXPECT_FALSE(fs::exists(dir / "wall.kl4o"));
@@ -44,7 +46,8 @@ TEST(Cli, ErrorInTheDataExitsWithOne) {
     writeFile(dir / "bad.kl4d", "CLI test\n3 0 1 0 0 0 0 1 0\n10 1 10 0.001 0\n0 10 1 abc\n0\n0\n0\n");
     const Result r = kelda("run '" + (dir / "bad.kl4d").string() + "'");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("A NUMBER WAS EXPECTED FOR THE FLEXURAL RIGIDITY, FOUND 'abc'"), std::string::npos)
+    EXPECT_NE(r.output.find("A NUMBER WAS EXPECTED FOR THE FLEXURAL RIGIDITY, FOUND 'abc'"),
+              std::string::npos)
         << r.output;
     EXPECT_NE(readFile(dir / "bad.kl4o").find("END OF ANALYSIS"), std::string::npos);
 }
@@ -56,6 +59,28 @@ TEST(Cli, MissingDataFileExitsWithTwoAndOneLine) {
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
     EXPECT_NE(r.output.find("cannot open the data file"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "absent.kl4o"));
+}
+
+// A full disk, here a limit on the size of files: exit 2, a line naming the
+// file, the folder that needs room and the room left there, and the earlier
+// run's output files kept whole.
+TEST(Cli, AFullDiskNamesTheFileTheFolderAndTheFreeSpace) {
+    TempDir dir;
+    writeFile(dir / "wall.kl4d", kGood);
+    for (const char* extension : {".kl4o", ".kl4p", ".kl4r"})
+        writeFile(dir / ("wall" + std::string(extension)), "earlier\n");
+    const Result r = kelda("run '" + (dir / "wall.kl4d").string() + "'", "ulimit -f 2; ");
+    EXPECT_EQ(r.status, 2) << r.output;
+    const std::string line =
+        "kelda: " + (dir / "wall.kl4d").string() +
+        ": the output file could not be written completely: " + (dir / "wall.kl4o").string() + " (folder " +
+        dir.path().string() + ", free space ";
+    EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
+    EXPECT_TRUE(
+        std::regex_search(r.output, std::regex(R"(, free space [0-9.]+ (bytes|KiB|MiB|GiB|TiB|PiB)\)\n)")))
+        << r.output;
+    for (const char* extension : {".kl4o", ".kl4p", ".kl4r"})
+        EXPECT_EQ(readFile(dir / ("wall" + std::string(extension))), "earlier\n") << extension;
 }
 
 // 200 files analysed two at a time give the same bytes as one at a time.
@@ -95,12 +120,14 @@ TEST(Cli, BatchReportsEveryFailureAndTheWorstStatus) {
     writeFile(dir / "bad.kl4d", "CLI test\n3 0 1 0 0 0 0 1 0\n10 1 10 0.001 0\n0 10 1 abc\n0\n0\n0\n");
     // Generates p-y curves, so the engine writes its soil heading for a terminal.
     writeFile(dir / "soil.kl4d", readFile(fs::path(KELDA_SOURCE_DIR) / "examples/py-sand-over-rock.kl4d"));
-    const Result r = kelda("run -j 2 '" + (dir / "good.kl4d").string() + "' '" + (dir / "bad.kl4d").string() + "' '" +
-                           (dir / "absent.kl4d").string() + "' '" + (dir / "soil.kl4d").string() + "'");
+    const Result r =
+        kelda("run -j 2 '" + (dir / "good.kl4d").string() + "' '" + (dir / "bad.kl4d").string() + "' '" +
+              (dir / "absent.kl4d").string() + "' '" + (dir / "soil.kl4d").string() + "'");
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("bad.kl4d: ERROR -- DATA FILE LINE 4"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("absent.kl4d: cannot open the data file"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("4 files: 2 analysed, 1 with errors in the data, 1 not opened"), std::string::npos)
+    EXPECT_NE(r.output.find("4 files: 2 analysed, 1 with errors in the data, 1 not opened"),
+              std::string::npos)
         << r.output;
     // The engine's terminal lines of a file that analysed cleanly stay out of a batch.
     EXPECT_EQ(r.output.find("READ SOIL DATA"), std::string::npos) << r.output;
@@ -112,8 +139,8 @@ TEST(Cli, TwoFilesWritingTheSameOutputsAreRefused) {
     fs::create_directories(dir / "b");
     writeFile(dir / "a/wall.kl4d", kGood);
     writeFile(dir / "b/wall.kl4d", kGood);
-    const Result r = kelda("run -o '" + (dir / "out").string() + "' '" + (dir / "a/wall.kl4d").string() + "' '" +
-                           (dir / "b/wall.kl4d").string() + "'");
+    const Result r = kelda("run -o '" + (dir / "out").string() + "' '" + (dir / "a/wall.kl4d").string() +
+                           "' '" + (dir / "b/wall.kl4d").string() + "'");
     EXPECT_EQ(r.status, 64);
     EXPECT_NE(r.output.find("would write the same report"), std::string::npos) << r.output;
 }
@@ -130,7 +157,8 @@ TEST(Cli, CsvAndJsonCarryEveryResultSetInTheFileUnits) {
                             "soil reaction (kN per station),EI (kN-m^2)");
     EXPECT_EQ(shortTerm[1].substr(0, 4), "0,0,");
     EXPECT_TRUE(fs::exists(dir / "csv/short-long-term_long-term.csv"));
-    const auto pressure = kelda::test::lines(readFile(dir / "csv/short-long-term_long-term_earth-pressure.csv"));
+    const auto pressure =
+        kelda::test::lines(readFile(dir / "csv/short-long-term_long-term_earth-pressure.csv"));
     ASSERT_EQ(pressure.size(), 4U);
     EXPECT_EQ(pressure[2], "4,26,26,0");
     const std::string json = readFile(dir / "r.json");
@@ -169,14 +197,17 @@ TEST(Cli, ExportReadsAnExistingPlotFileAndNamesItsSets) {
     // The data file beside the plot file tells short and long term from stages.
     const auto longTerm = kelda::test::lines(readFile(dir / "csv/wall_long-term.csv"));
     ASSERT_EQ(longTerm.size(), 43U) << "a header and stations 0 to NINC+1";
-    EXPECT_EQ(longTerm[0], "depth (m),deflection (m),moment (kN-m),shear (kN),soil reaction (kN per station)");
+    EXPECT_EQ(longTerm[0],
+              "depth (m),deflection (m),moment (kN-m),shear (kN),soil reaction (kN per station)");
     EXPECT_TRUE(fs::exists(dir / "csv/wall_short-term_earth-pressure.csv"));
     EXPECT_NE(readFile(dir / "wall.json").find("\"name\": \"Long-Term\""), std::string::npos);
 
     writeFile(dir / "broken.kl4p", " 1\n 0 0 abc 0\n");
-    const Result broken = kelda("export '" + (dir / "broken.kl4p").string() + "' --json '" + (dir / "b.json").string() + "'");
+    const Result broken =
+        kelda("export '" + (dir / "broken.kl4p").string() + "' --json '" + (dir / "b.json").string() + "'");
     EXPECT_EQ(broken.status, 1);
-    EXPECT_NE(broken.output.find("a number for a pressure from soils was expected, found 'abc'"), std::string::npos);
+    EXPECT_NE(broken.output.find("a number for a pressure from soils was expected, found 'abc'"),
+              std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "b.json"));
     EXPECT_EQ(kelda("export '" + (dir / "absent.kl4p").string() + "' --csv x").status, 2);
     EXPECT_EQ(kelda("export '" + (dir / "wall.kl4p").string() + "'").status, 64);

@@ -94,6 +94,10 @@ FileResult TProgramData::deleteStageFiles(const std::string& dataFile, int first
     return result;
 }
 
+std::vector<std::string> TProgramData::StageBlocks(std::string_view text) const {
+    return stageBlocks(text, stageStarts_, StageCount);
+}
+
 FileResult TProgramData::SplitIntoStageFiles(const std::string& dataFile) {
     std::string text;
     if (FileResult r = ReadWholeFile(dataFile, text); !r) return r;

@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "run/analysis_run.h"
 #include "run/dynamic_library.h"
@@ -76,6 +79,7 @@ private slots:
     void reportNotWritten_data();
     void reportNotWritten();
     void pathTooLongForTheEngine();
+    void twoProgramsRunAtOnce();
     void dynamicLibrary();
     void runFilesReplaceTheExtension_data();
     void runFilesReplaceTheExtension();
@@ -301,6 +305,34 @@ void AnalysisRunTest::pathTooLongForTheEngine() {
     QVERIFY2(outcome.message.contains(QLatin1String("longer than 255 characters")),
              qPrintable(outcome.message));
     QCOMPARE(filesIn(deep), QStringList{QStringLiteral("wall.kl4d")});
+}
+
+// Two programs of one user running analyses at the same time, each on its
+// own project: every run of each completes on its own project (a shared
+// names file made a quarter of them fail or analyse the other's), and no
+// working folder is left behind.
+void AnalysisRunTest::twoProgramsRunAtOnce() {
+    const QString other = m_dir.filePath(QStringLiteral("other walls/tie-back.kl4d"));
+    QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
+    QFile::remove(other);
+    QVERIFY(QFile::copy(QStringLiteral(KELDA_SOURCE_DIR "/examples/anchored-tie-back.kl4d"), other));
+    const QList<QStringList> programs{{m_dataFile, QStringLiteral("Cantilever sheet-pile wall, 12 m")},
+                                      {other, QStringLiteral("Anchored sheet pile wall, 8 m")}};
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (const QStringList& program : programs) {
+        running.push_back(std::make_unique<QProcess>());
+        running.back()->setProcessChannelMode(QProcess::MergedChannels);
+        running.back()->start(QStringLiteral(KELDA_RUN_REPEATEDLY),
+                              program + QStringList{QStringLiteral("15")});
+    }
+    for (const auto& process : running) {
+        QVERIFY(process->waitForFinished(120000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        const QByteArray output = process->readAll();
+        QVERIFY2(process->exitCode() == 0, output.constData());
+    }
+    const QString shared = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Varnik/KELDA 2013/run");
+    QCOMPARE(filesIn(shared), QStringList());
 }
 
 void AnalysisRunTest::dynamicLibrary() {

@@ -28,4 +28,36 @@ extern "C" __attribute__((visibility("default"))) std::int32_t _IKELDA(std::int3
     return 0;
 }
 
+#elif defined(KELDA_TEST_ENGINE_FILE_SIZE_LIMITED)
+
+#include <dlfcn.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+// The real engine run under a small limit on the size of the files it
+// writes, which it meets as it meets a full disk. The limit holds for the
+// call only: the program has copied this library into its run folder before,
+// and the copy of the real engine would not fit under it.
+extern "C" __attribute__((visibility("default"))) std::int32_t _IKELDA(std::int32_t interfaceNumber) {
+    void* engine = dlopen(KELDA_ENGINE_FILE, RTLD_NOW | RTLD_LOCAL);
+    if (engine == nullptr) return 1;
+    using EntryPoint = std::int32_t (*)(std::int32_t);
+    const auto entry = reinterpret_cast<EntryPoint>(dlsym(engine, "_IKELDA"));
+    std::int32_t result = 1;
+    if (entry != nullptr) {
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit limited = before;
+        limited.rlim_cur = 4096;
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limited);
+        result = entry(interfaceNumber);
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    dlclose(engine);
+    return result;
+}
+
 #endif

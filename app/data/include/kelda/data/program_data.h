@@ -140,6 +140,12 @@ public:
     // Reads one stage file into the current project (format 2013, or 3.0
     // while CurrentFormat is off).
     FileResult ReadStageBlock(const std::string& fileName);
+    // The same over the text of a stage block already in memory.
+    FileResult ReadStageText(std::string text) { return readStageText(std::move(text)); }
+    // The stage blocks of the staged data file `text` that ReadDataText has
+    // just read into this project, cut where its reader found each stage to
+    // begin, as Open cuts them into the stage files (CR LF line ends).
+    std::vector<std::string> StageBlocks(std::string_view text) const;
     // Cuts a staged data file into its stage files (stage k's lines into
     // StageFileOf(dataFile, k), for k = 1 to StageCount), after deleting the
     // stage files 1 to 5 of that name.
