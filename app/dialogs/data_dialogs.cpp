@@ -71,6 +71,10 @@ private:
     QLineEdit* m_title;
 };
 
+// Both dialogs hold the free height.
+constexpr const char* kFreeHeightHelp =
+    "Height H of the wall above the excavation level: the depth of the excavation below the top of the wall.";
+
 // ---------------------------------------------------------------- Wall Properties
 
 class TDlgProp : public TInputDialog {
@@ -81,20 +85,27 @@ public:
         grid->setHorizontalSpacing(12);
         m_increments =
             addField(grid, 0, QStringLiteral("&Increments (nodes)"), QString(), 1, kMaxIncrements, true);
+        describe(m_increments, "Number of equal increments of the wall: node 0 is its top, node n its tip.");
         grid->addWidget(new QLabel(QStringLiteral("Wall Stiffness (EI)"), this), 1, 0);
         auto* section = new QPushButton(QStringLiteral("Enter Section Data"), this);
         connect(section, &QPushButton::clicked, this,
                 [this] { this->host().tableWindows->edit(project().Tables().pileSect); });
         grid->addWidget(section, 1, 1);
         m_length = addField(grid, 2, QStringLiteral("Increment Length"), QStringLiteral("L"), kNoMin, kNoMax);
+        describe(m_length, "Length h of one increment: the wall is n times h long.");
         m_height =
             addField(grid, 3, QStringLiteral("Free Height of Wall"), QStringLiteral("L2"), kNoMin, kNoMax);
+        describe(m_height, kFreeHeightHelp);
         m_deflection =
             addField(grid, 4, QStringLiteral("Maximum Allowable Deflection for computation iteration"),
                      QStringLiteral("L"), kNoMin, kNoMax);
+        describe(m_deflection, "A deflection larger than this at any node stops the iteration.");
         grid->addWidget(note(QStringLiteral("(Approx.10% of the wall height)  "), this), 5, 0);
         m_tolerance = addField(grid, 6, QStringLiteral("Deflection Closure Tolerance"), QStringLiteral("L"),
                                kNoMin, kNoMax);
+        describe(m_tolerance,
+                 "The iteration has converged when no node's deflection changes by more than this "
+                 "between two iterations.");
     }
 
 protected:
@@ -162,17 +173,23 @@ public:
         geometry->setHorizontalSpacing(12);
         m_height = addField(geometry, 0, QStringLiteral("&Free Height of Wall, H"), QStringLiteral("L2"),
                             -1000000, 1000000);
+        describe(m_height, kFreeHeightHelp);
         m_activeWidth =
             addField(geometry, 1, QStringLiteral("&Width for Active Earth Press. Calculation, Wa"),
                      QStringLiteral("L"), kNoMin, 1200);
+        describe(m_activeWidth, "Width of wall that one wall unit holds up: the earth pressure acts on it.");
         m_waterBackfill =
             addField(geometry, 2, QStringLiteral("&Depth to the Water Table in backfill side, DWb"),
                      QStringLiteral("L2"), kNoMin, 1000000);
+        describe(m_waterBackfill, "Depth of the water table behind the wall, below the top of the wall.");
         m_pyWidth = addField(geometry, 3, QStringLiteral("Width for Generating &p-y Soil Resistance, Wp"),
                              QStringLiteral("L"), kNoMin, 120);
+        describe(m_pyWidth, "Width (diameter) of one wall unit: the width the p-y criteria use.");
         m_waterExcavation =
             addField(geometry, 4, QStringLiteral("&Depth to the Water Table in excavation side, DWe"),
                      QStringLiteral("L2"), kNoMin, 1000000);
+        describe(m_waterExcavation,
+                 "Depth of the water table in front of the wall, below the top of the wall.");
         geometry->setRowMinimumHeight(5, 8);
         int row = 6;
         for (const char* line : {"Typically Wa is the center-to-center spacing of wall units.",
@@ -195,6 +212,7 @@ public:
         more->setHorizontalSpacing(12);
         m_factor = addField(more, 0, QStringLiteral("Modification Factor for Active Earth Pressure"),
                             QString(), kNoMin, 1000);
+        describe(m_factor, "Factor on the active earth pressure generated from the soil and the surcharges.");
         auto* factorNote = new QVBoxLayout;
         factorNote->setSpacing(0);
         factorNote->addWidget(
@@ -207,9 +225,12 @@ public:
         more->addLayout(factorNote, 0, 2);
         m_slope =
             addField(more, 1, QStringLiteral("Slope of the backfill, Beta"), QStringLiteral("deg."), -45, 45);
+        describe(m_slope, "Slope of the ground behind the wall; it must stay below the friction angle of "
+                          "the soil above the excavation level.");
         m_surcharge =
             addField(more, 2, QStringLiteral("Uniform Distributed Load at the top of backfill side "),
                      QStringLiteral("F/L2^2"), kNoMin, 10000000);
+        describe(m_surcharge, "Uniform surcharge pressure on the backfill surface behind the wall.");
         more->setColumnStretch(2, 1);
         layout->addLayout(more);
     }

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "kelda/data/units.h"
+#include "kelda/data/value_help.h"
 #include "widgets/data_edit.h"
 
 namespace kelda::dialogs {
@@ -18,6 +20,7 @@ TInputDialog::TInputDialog(DialogKind kind, const QString& title, DialogHost& ho
 
 void TInputDialog::activate() {
     for (TDataEdit* field : m_fields) field->setUnits(project().Units);
+    for (const auto& [field, description] : m_descriptions) showToolTip(field);
     m_shown.clear();
     load();
 }
@@ -111,6 +114,7 @@ TDataEdit* TInputDialog::addField(QGridLayout* grid, int row, const QString& cap
     field->setFixedWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 16);
     grid->addWidget(label, row, 0);
     grid->addWidget(field, row, 1);
+    m_labels[field] = label;
     connect(field, &QLineEdit::textEdited, this, [this, field] {
         project().SetModified(true);
         for (Shown& shown : m_shown)
@@ -119,6 +123,20 @@ TDataEdit* TInputDialog::addField(QGridLayout* grid, int row, const QString& cap
     field->installEventFilter(this);
     m_fields.push_back(field);
     return field;
+}
+
+void TInputDialog::describe(TDataEdit* field, const char* description) {
+    m_descriptions[field] = description;
+    showToolTip(field);
+}
+
+void TInputDialog::showToolTip(TDataEdit* field) {
+    const data::DataEditModel& m = field->model();
+    const QString tip = QString::fromStdString(
+        data::ValueTooltip(m_descriptions[field], data::FieldUnitsLabel(m.unitsString(), project().Units),
+                           m.minVal(), m.maxVal(), m.integerOnly()));
+    field->setBaseToolTip(tip); // an out-of-limit note is added to it, not put in its place
+    if (QLabel* label = m_labels[field]) label->setToolTip(tip);
 }
 
 void TInputDialog::showValue(TDataEdit* field, double held, Display display) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "dialogs/display_values.h"
@@ -84,6 +85,9 @@ protected:
     // field in column 1). Editing it marks the project modified.
     TDataEdit* addField(QGridLayout* grid, int row, const QString& caption, const QString& unitsString,
                         double minVal, double maxVal, bool integerOnly = false);
+    // What a field is, declared with it: its tooltip (and its label's) says
+    // that, with its unit in the project's unit system and its limits.
+    void describe(TDataEdit* field, const char* description);
     // Shows a held value, converted for display; stores it back only when the
     // user changed what was shown, so that a value never drifts through a
     // display conversion it was not edited in.
@@ -104,10 +108,13 @@ private:
     };
     TDataEdit* focusedField() const;
     bool focusedFieldPasses() const;
+    void showToolTip(TDataEdit* field);
 
     DialogKind m_kind;
     DialogHost& m_host;
     std::vector<TDataEdit*> m_fields;
+    std::map<TDataEdit*, QLabel*> m_labels;
+    std::map<TDataEdit*, const char*> m_descriptions;
     std::vector<Shown> m_shown;
     std::vector<std::pair<TDataEdit*, QString>> m_checkedAtFocusOut;
     bool m_unchecked = false;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "kelda/data/value_help.h"
 #include "widgets/data_edit.h"
 #include "widgets/prompter.h"
 
@@ -61,6 +62,11 @@ TStageDialog::TStageDialog(ProjectAccess project, QWidget* parent)
     m_count->setMaximumWidth(fontMetrics().averageCharWidth() * 8);
     m_countLabel = new QLabel(QString::fromLatin1(kStageCountLabel), this);
     m_countLabel->setBuddy(m_count);
+    const QString countTip = QString::fromStdString(kelda::data::ValueTooltip(
+        "Total number of construction stages; each stage is analysed from its own data.", {},
+        definition.minVal, definition.maxVal, true));
+    m_count->setToolTip(countTip);
+    m_countLabel->setToolTip(countTip);
     m_up = new QToolButton(this);
     m_up->setArrowType(Qt::UpArrow);
     m_down = new QToolButton(this);

@@ -3,6 +3,7 @@
 #include <QColor>
 
 #include "kelda/data/number_format.h"
+#include "kelda/data/value_help.h"
 
 namespace kelda::tables {
 
@@ -91,7 +92,7 @@ QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, in
     if (m_table == nullptr) return {};
     if (orientation == Qt::Vertical) {
         if (role == Qt::DisplayRole && section >= 0 && section < m_table->rowCount())
-            return m_table->rowLabel(section);
+            return QString::fromStdString(m_table->rowCaption(section));
         if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignCenter);
         return {};
     }
@@ -103,6 +104,9 @@ QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, in
         return lines.join(QLatin1Char('\n'));
     }
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignTop);
+    // What the column holds, its unit in the table's units and its limits.
+    if (role == Qt::ToolTipRole && tableColumn(section) >= 0)
+        return QString::fromStdString(kelda::data::ColumnTooltip(*m_table, tableColumn(section)));
     return {};
 }
 

@@ -430,6 +430,15 @@ TTableForm::TTableForm(kelda::data::GridTable& table, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     m_layout = layout;
+    // One line on what the table is for; each heading's tooltip says what its
+    // column holds.
+    if (!table.purpose().empty()) {
+        m_purpose = new QLabel(QString::fromStdString(table.purpose()), this);
+        m_purpose->setObjectName(QStringLiteral("tablePurpose"));
+        m_purpose->setTextFormat(Qt::PlainText);
+        m_purpose->setWordWrap(true);
+        layout->addWidget(m_purpose);
+    }
     layout->addWidget(m_grid, 1);
     if (table.hasRowButtons()) {
         auto* buttons = new QHBoxLayout;

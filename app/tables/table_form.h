@@ -53,6 +53,7 @@ public:
     QPushButton* insertRowButton() const { return m_insertRow; }
     QPushButton* deleteRowButton() const { return m_deleteRow; }
     QLabel* commentsLabel() const { return m_comments; }
+    QLabel* purposeLabel() const { return m_purpose; }
     HelpPicture* helpPicture() const { return m_picture; }
     QLabel* topLeftLabel() const;
     // The drop-down or button of a cell (model row and column), or nullptr.
@@ -103,6 +104,7 @@ private:
     QVBoxLayout* m_layout = nullptr;
     QHBoxLayout* m_buttonRow = nullptr;
     QLabel* m_comments = nullptr;
+    QLabel* m_purpose = nullptr;
     HelpPicture* m_picture = nullptr;
     bool m_syncing = false;
     int m_controlRow = -1; // the row that holds the real controls

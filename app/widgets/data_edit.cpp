@@ -122,12 +122,13 @@ void TDataEdit::showKept(double value) {
 
 void TDataEdit::setBaseToolTip(const QString& text) {
     m_baseToolTip = text;
-    setKept(m_kept, m_kept ? toolTip().section(QStringLiteral("\n\n"), -1) : QString());
+    setKept(m_kept, m_keptNote);
 }
 
 void TDataEdit::setKept(bool kept, const QString& note) {
     if (!kept && !m_kept && toolTip() == m_baseToolTip) return;
     m_kept = kept;
+    m_keptNote = kept ? note : QString();
     QPalette colours = QApplication::palette(this);
     if (kept) {
         // The warning colours of a field that needs a look: dark text on amber.

@@ -94,5 +94,6 @@ private:
     QString m_acceptedText;
     QString m_baseToolTip;
     bool m_kept = false;
+    QString m_keptNote;
     bool m_showingModelText = false;
 };

@@ -208,6 +208,8 @@ void GridTable::applyDefinition(const TableDefinition& d) {
     hardwiredButton_ = d.hardwiredButton;
     helpPicture_ = d.helpPicture;
     chart_ = d.chart;
+    purpose_ = d.purpose;
+    rowLabels_ = d.rowLabels;
     for (const ColumnDefinition& c : d.columns) addColumn(c);
 }
 
@@ -246,6 +248,12 @@ std::string GridTable::numberChain() const {
     return chain;
 }
 
+std::string GridTable::rowCaption(int row) const {
+    if (row >= 0 && static_cast<std::size_t>(row) < rowLabels_.size())
+        return rowLabels_[static_cast<std::size_t>(row)];
+    return std::to_string(rowLabel(row));
+}
+
 std::string GridTable::title() const {
     return caption_ + " " + numberChain();
 }
@@ -262,6 +270,8 @@ TableDefinition GridTable::definition() const {
     d.hardwiredButton = hardwiredButton_;
     d.helpPicture = helpPicture_;
     d.chart = chart_;
+    d.purpose = purpose_;
+    d.rowLabels = rowLabels_;
     for (const Column& c : columns_) d.columns.push_back(c.definition);
     return d;
 }

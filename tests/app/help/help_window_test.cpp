@@ -4,15 +4,20 @@
 // declare exists in the built manual.
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include "help/context_help.h"
@@ -21,6 +26,8 @@
 #include "main_form_fixture.h"
 #include "mainwindow/main_form.h"
 #include "screenshot.h"
+#include "tables/table_form.h"
+#include "tables/table_windows.h"
 
 using namespace kelda::app;
 using namespace kelda::app::testing;
@@ -45,6 +52,21 @@ THelpWindow* pressF1On(QWidget* widget) {
 }
 
 } // namespace
+
+// The tooltip of the field named `caption` in the open dialog titled `dialog`;
+// its label carries the same.
+QString fieldToolTip(const QString& dialog, const QString& caption) {
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName() != dialog) continue;
+        auto* field = w->findChild<QWidget*>(caption);
+        if (field == nullptr) continue;
+        for (QLabel* label : w->findChildren<QLabel*>())
+            if (label->buddy() == field && label->toolTip() != field->toolTip())
+                return QStringLiteral("label differs");
+        return field->toolTip();
+    }
+    return QStringLiteral("no field %1 in %2").arg(caption, dialog);
+}
 
 class HelpWindowTest : public QObject {
     Q_OBJECT
@@ -240,6 +262,81 @@ private slots:
         QCOMPARE(help->searchResults()->count(), 1);
         QCOMPARE(help->searchResults()->item(0)->text(), QStringLiteral("Nothing found for \"zyzzyva\"."));
         QVERIFY(!(help->searchResults()->item(0)->flags() & Qt::ItemIsEnabled));
+    }
+
+    // A layer's parameter table labels its rows and says what it is for; its
+    // headings tell the quantity, its unit in the project's units and, where
+    // there are any, its limits.
+    void tableWindowsExplainThemselves() {
+        m_form->project().GeneratePY = true;
+        m_form->show();
+        auto& soil = m_form->project().Tables().newSoil;
+        soil.ensureMinRows();
+        soil.cell(0, 0).setInteger(4); // sand
+        kelda::tables::TTableForm* form = m_form->tableWindows().edit(*soil.cell(2, 0).asTable());
+        QVERIFY(form != nullptr);
+        QTableView* grid = form->grid();
+        QCOMPARE(grid->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("Top of layer"));
+        QCOMPARE(grid->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("Bottom of layer"));
+        QVERIFY(form->purposeLabel() != nullptr);
+        QVERIFY(form->purposeLabel()->text().startsWith(QStringLiteral("The layer's parameters")));
+        const QString tip = grid->model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString();
+        QVERIFY2(tip.startsWith(QStringLiteral("Total unit weight")), qPrintable(tip));
+        QVERIFY2(tip.endsWith(QStringLiteral("Unit: lbs/ft^3")), qPrintable(tip));
+
+        // The picture of a heading's tooltip over its window.
+        QMdiSubWindow* sub = m_form->mdiArea()->activeSubWindow();
+        QVERIFY(sub != nullptr);
+        QTest::qWait(50);
+        QHeaderView* header = grid->horizontalHeader();
+        const QPoint at =
+            header->mapToGlobal(QPoint(header->sectionViewportPosition(0) + 20, header->height() - 4));
+        QToolTip::showText(at, tip, header);
+        QWidget* tipLabel = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible()) tipLabel = w;
+        QVERIFY(tipLabel != nullptr);
+        // The window and the tooltip, which may reach beyond it, on one picture.
+        const QRect window(sub->mapToGlobal(QPoint(0, 0)), sub->size());
+        const QRect tipRect(tipLabel->mapToGlobal(QPoint(0, 0)), tipLabel->size());
+        const QRect both = window.united(tipRect).adjusted(0, 0, 8, 8);
+        QPixmap picture(both.size() * sub->devicePixelRatioF());
+        picture.setDevicePixelRatio(sub->devicePixelRatioF());
+        picture.fill(QColor(0xa0, 0xa0, 0xa0));
+        QPainter painter(&picture);
+        painter.drawPixmap(window.topLeft() - both.topLeft(), sub->grab());
+        painter.drawPixmap(tipRect.topLeft() - both.topLeft(), tipLabel->grab());
+        painter.end();
+        const QString dir = qEnvironmentVariable("KELDA_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            picture.save(dir + QStringLiteral("/table-heading-tooltip") +
+                         qEnvironmentVariable("KELDA_SCREENSHOT_SUFFIX") + QStringLiteral(".png"));
+        QToolTip::hideText();
+    }
+
+    // A dialog's fields tell what they are, their unit in the project's units
+    // and their limits, on the field and its label; the unit follows a
+    // switch of the unit system.
+    void dialogFieldsExplainThemselves() {
+        m_form->project().GeneratePY = true;
+        m_form->show();
+        m_form->action(CommandId::DataWallProperties)->trigger();
+        const QString increments =
+            fieldToolTip(QStringLiteral("Wall Properties"), QStringLiteral("&Increments (nodes)"));
+        QCOMPARE(increments, QStringLiteral("Number of equal increments of the wall: node 0 is its top,\n"
+                                            "node n its tip.\nLimits: 1 to 300, whole numbers"));
+        m_form->action(CommandId::DataWallConfiguration)->trigger();
+        const QString slope =
+            fieldToolTip(QStringLiteral("Wall Configuration"), QStringLiteral("Slope of the backfill, Beta"));
+        QVERIFY2(slope.endsWith(QStringLiteral("\nUnit: deg.\nLimits: -45 to 45")), qPrintable(slope));
+        const QString width = QStringLiteral("&Width for Active Earth Press. Calculation, Wa");
+        QVERIFY2(fieldToolTip(QStringLiteral("Wall Configuration"), width)
+                     .endsWith(QStringLiteral("\nUnit: in\nLimits: at most 1200")),
+                 qPrintable(fieldToolTip(QStringLiteral("Wall Configuration"), width)));
+        m_form->action(CommandId::UnitsSI)->trigger();
+        QVERIFY2(fieldToolTip(QStringLiteral("Wall Configuration"), width)
+                     .endsWith(QStringLiteral("\nUnit: m\nLimits: at most 1200")),
+                 qPrintable(fieldToolTip(QStringLiteral("Wall Configuration"), width)));
     }
 
     void screenshots() {

@@ -81,6 +81,9 @@ struct ColumnDefinition {
     // String: the default text and the column width in inches.
     std::string stringDefault;
     double widthInches = 1.0;
+    // What the column holds, for its heading's tooltip; the unit and the
+    // limits are added from the column's own settings (ColumnTooltip).
+    std::string description;
 };
 
 ColumnDefinition EnumColumn(std::vector<std::string> headings, std::vector<std::string> items);
@@ -120,6 +123,11 @@ struct TableDefinition {
     std::string helpPicture; // name of the picture shown under the comments
     std::vector<ColumnDefinition> columns;
     std::optional<ChartProperties> chart; // set for curve tables
+    // One line on what the table is for, shown at the top of its window.
+    std::string purpose;
+    // Labels of the rows in place of their numbers ("Top of layer" and
+    // "Bottom of layer" of a layer's parameters); rows beyond them are numbered.
+    std::vector<std::string> rowLabels;
 };
 
 // The tables of one kind (plain or chart), in creation order. Sub-table
@@ -269,6 +277,10 @@ public:
     void insertRows(int row); // inserts one row group before the group holding `row`
     void deleteRows(int row); // deletes the group holding `row`
     int rowLabel(int row) const { return row / rowGroup_ + 1; }
+    // The label a row shows: its declared label, else its group number.
+    std::string rowCaption(int row) const;
+    const std::string& purpose() const { return purpose_; }
+    const std::vector<std::string>& rowLabels() const { return rowLabels_; }
     // Gives a table with fewer rows than MinRows its minimum, as when its
     // editing window is shown; the changed flag stays as it was.
     void ensureMinRows();
@@ -340,6 +352,8 @@ private:
     int maxRows_ = 0;
     int rowGroup_ = 1;
     bool hardwiredButton_ = false;
+    std::string purpose_;
+    std::vector<std::string> rowLabels_;
     std::string helpPicture_;
     std::optional<ChartProperties> chart_;
     int units_ = 1;
