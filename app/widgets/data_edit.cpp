@@ -115,7 +115,7 @@ void TDataEdit::showKept(double value) {
     const double limit = value > m_model.maxVal() ? m_model.maxVal() : m_model.minVal();
     const QString side = value > m_model.maxVal() ? QStringLiteral("above") : QStringLiteral("below");
     setKept(true,
-            QStringLiteral("This value, as read from the file, lies %1 the program's limit of %2. It is kept "
+            QStringLiteral("This value lies %1 the program's limit of %2. It is kept "
                            "as it is until you change it.")
                 .arg(side, QString::fromStdString(m_model.formatValue(limit))));
 }
