@@ -28,19 +28,22 @@ TYPICAL = HERE / "data" / "typical.kl4d"
 
 
 def per_call(function, seconds=2.0):
-    """The best of several timed loops, in seconds per call."""
+    """The best of several timed loops, in seconds per call: wall-clock time
+    and the process's processor time (which a machine busy with other work
+    changes less)."""
     calls, start = 0, time.perf_counter()
     while time.perf_counter() - start < 0.2:
         function()
         calls += 1
-    best = float("inf")
+    best_wall = best_cpu = float("inf")
     loops = max(1, int(calls * seconds / 0.2 / 5))
     for _ in range(5):
-        start = time.perf_counter()
+        wall, cpu = time.perf_counter(), time.process_time()
         for _ in range(loops):
             function()
-        best = min(best, (time.perf_counter() - start) / loops)
-    return best
+        best_wall = min(best_wall, (time.perf_counter() - wall) / loops)
+        best_cpu = min(best_cpu, (time.process_time() - cpu) / loops)
+    return best_wall, best_cpu
 
 
 def cpp_interface_us(build):
@@ -55,7 +58,7 @@ def cpp_interface_us(build):
     figures = {}
     for b in json.loads(done.stdout)["benchmarks"]:
         if b.get("aggregate_name") == "median":
-            figures[b["run_name"]] = b["real_time"]
+            figures[b["run_name"]] = (b["real_time"], b["cpu_time"])
     return figures
 
 
@@ -96,21 +99,27 @@ def main():
     print(f"typical problem: {TYPICAL.name}, {wall.increments} increments, {len(wall.layers)} soil layers")
 
     cpp = cpp_interface_us(args.build)
-    python_us = per_call(lambda: kelda.run(wall)) * 1e6
-    python_texts_us = per_call(lambda: kelda.run(wall, report=True)) * 1e6
-    print(f"kelda.run(wall)                         {python_us:8.1f} us per run")
-    print(f"kelda.run(wall, report=True)            {python_texts_us:8.1f} us per run (keeps the three texts)")
-    reference = cpp.get("BM_TypicalThroughInterface/py_curves:1_median")
+    python = [t * 1e6 for t in per_call(lambda: kelda.run(wall))]
+    python_texts = [t * 1e6 for t in per_call(lambda: kelda.run(wall, report=True))]
+    print(f"kelda.run(wall)                         {python[0]:8.1f} us per run ({python[1]:.1f} us processor)")
+    print(f"kelda.run(wall, report=True)            {python_texts[0]:8.1f} us per run ({python_texts[1]:.1f} us processor)")
+    reference = cpp.get("BM_TypicalThroughInterface/py_curves:1")
     if reference:
-        print(f"C++ interface (kelda_engine_interface_bench) {reference:6.1f} us per run")
-        print(f"  ratio: {python_us / reference:.2f} (report kept: {python_texts_us / reference:.2f}); goal <= 1.2")
+        print(f"C++ interface (kelda_engine_interface_bench) {reference[0]:5.1f} us per run ({reference[1]:.1f} us processor)")
+        print(f"  ratio of processor times: {python[1] / reference[1]:.2f}, "
+              f"report kept {python_texts[1] / reference[1]:.2f}; goal <= 1.2")
 
+    # Throughput on a machine that other work shares is what it gets of the
+    # cores; the processor time a run costs (all threads and processes
+    # counted) gives what two free cores would do.
     walls = [wall] * args.runs
     kelda.run_many(walls[:200], workers=2)
-    start = time.perf_counter()
+    wall_start, cpu_start = time.perf_counter(), time.process_time()
     kelda.run_many(walls, workers=2)
-    local = args.runs / (time.perf_counter() - start)
+    local = args.runs / (time.perf_counter() - wall_start)
+    local_cpu = (time.process_time() - cpu_start) / args.runs
     print(f"run_many, 2 threads, {args.runs} runs     {local:8.0f} runs/s; goal >= 4000")
+    print(f"  {local_cpu * 1e6:.1f} us processor per run: {2 / local_cpu:.0f} runs/s on two free cores")
 
     if not args.no_cluster:
         import logging
@@ -120,10 +129,17 @@ def main():
         with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None,
                           silence_logs=logging.ERROR) as cluster, Client(cluster) as client:
             kelda.run_many(walls[:400], client=client)
-            start = time.perf_counter()
+
+            def processor_time():
+                return time.process_time() + sum(client.run(time.process_time).values())
+
+            wall_start, cpu_start = time.perf_counter(), processor_time()
             kelda.run_many(walls, client=client)
-            remote = args.runs / (time.perf_counter() - start)
+            remote = args.runs / (time.perf_counter() - wall_start)
+            remote_cpu = (processor_time() - cpu_start) / args.runs
         print(f"run_many, LocalCluster of 2 workers     {remote:8.0f} runs/s, {remote / local:.0%} of local; goal >= 80 %")
+        print(f"  {remote_cpu * 1e6:.1f} us processor per run (client, scheduler and workers): "
+              f"{local_cpu / remote_cpu:.0%} of local on two free cores")
 
     added, counted, with_numpy = import_ms()
     print(f"import kelda                            {added:8.1f} ms (importtime {counted:.1f} ms); goal <= 100")

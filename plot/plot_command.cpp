@@ -11,7 +11,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <optional>
 
 namespace kelda::plot {
@@ -21,18 +20,13 @@ namespace {
 using results::GraphSet;
 using results::TGraphPlot;
 
-// Letter-size landscape at a resolution that prints sharp and reads on screen.
-constexpr double kDefaultWidthInches = 8.0;
-constexpr double kDefaultHeightInches = 6.0;
-constexpr int kDefaultDpi = 150;
+namespace fs = std::filesystem;
 
 TGraphPlot* graphNamed(GraphSet& set, const std::string& name) {
-    const std::map<std::string, TGraphPlot*> graphs = {
-        {"deflection", &set.pltDef}, {"moment", &set.pltMom},      {"shear", &set.pltShear},
-        {"reaction", &set.pltSoil},  {"dms", &set.pltDMS},         {"py", &set.pltPY},
-        {"pressure", &set.pltLD},    {"combined", &set.PltCombine}};
-    const auto it = graphs.find(name);
-    return it == graphs.end() ? nullptr : it->second;
+    const auto graphs = set.all();
+    for (std::size_t i = 0; i < graphs.size(); ++i)
+        if (name == results::GraphNames()[i]) return graphs[i];
+    return nullptr;
 }
 
 std::optional<double> parseNumber(const std::string& text) {
@@ -48,11 +42,13 @@ bool hasDrawableCurve(const TGraphPlot& g) {
     return false;
 }
 
+// The same figure as the program's Save Picture gives.
 struct Options {
-    std::string plotFile, graph, out, dataFile;
-    double width = kDefaultWidthInches, height = kDefaultHeightInches;
-    int dpi = kDefaultDpi;
+    std::string plotFile, graph, out, dataFile, format = "png";
+    double width = graphs::kPictureWidthInches, height = graphs::kPictureHeightInches;
+    int dpi = graphs::kPictureDpi;
     bool wall = false;
+    bool blackAndWhite = false;
     bool help = false;
 };
 
@@ -76,6 +72,12 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
             problem = value(o.dataFile);
         } else if (a == "--wall") {
             o.wall = true;
+        } else if (a == "--black-and-white") {
+            o.blackAndWhite = true;
+        } else if (a == "--format") {
+            problem = value(o.format);
+            if (problem.empty() && o.format != "png" && o.format != "svg" && o.format != "pdf")
+                return "--format takes png, svg or pdf, not '" + o.format + "'";
         } else if (a == "--width" || a == "--height") {
             problem = value(text);
             if (problem.empty()) {
@@ -104,69 +106,57 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
     if (o.plotFile.empty()) return "no plot data file given";
     if (o.graph.empty()) return "--graph is required";
     if (o.out.empty()) return "--out is required";
+    if (o.wall && o.dataFile.empty())
+        return "--wall draws the wall of the data file's soil column: give the wall data file with --data";
     return {};
 }
 
 } // namespace
 
 const std::vector<std::string>& graphNames() {
-    static const std::vector<std::string> names = {"py",       "deflection", "moment",   "shear",
-                                                   "reaction", "dms",        "pressure", "combined"};
+    static const std::vector<std::string> names(results::GraphNames().begin(), results::GraphNames().end());
     return names;
 }
 
 std::string usage() {
     return "Usage: kelda-plot WALL.kl4p --graph NAME --out FILE.png|.svg|.pdf\n"
+           "       kelda-plot WALL.kl4p --graph all --out DIR/ [--format png|svg|pdf]\n"
            "                  [--width IN] [--height IN] [--dpi D] [--data WALL.kl4d] [--wall]\n"
+           "                  [--black-and-white]\n"
            "\n"
-           "Draws one result graph of a plot data file, as the graph window shows it.\n"
+           "Draws the result graphs of a plot data file, as the graph window shows them\n"
+           "and its Save Picture writes them.\n"
            "\n"
            "  --graph NAME   py, deflection, moment, shear, reaction, dms (deflection,\n"
-           "                 moment and shear side by side), pressure, combined\n"
+           "                 moment and shear side by side), pressure, combined; or all:\n"
+           "                 every graph the file holds, into the folder --out names,\n"
+           "                 each called after the plot file and the graph\n"
+           "                 (WALL-deflection.png)\n"
            "  --out FILE     the picture; its suffix chooses PNG, SVG or PDF\n"
-           "  --width IN     picture width in inches (default 8)\n"
-           "  --height IN    picture height in inches (default 6)\n"
-           "  --dpi D        pixels per inch (default 150)\n"
-           "  --data FILE    the wall data file: unit names, short-/long-term names and\n"
-           "                 the soil layers drawn beside the dms graph\n"
+           "  --format F     the pictures of --graph all: png (default), svg or pdf\n"
+           "  --width IN     picture width in inches (default 6.5)\n"
+           "  --height IN    picture height in inches (default 4.5)\n"
+           "  --dpi D        pixels per inch (default 300)\n"
+           "  --data FILE    the wall data file: unit names, set names, the soil layers\n"
+           "                 beside the dms graph and the excavation level, water tables\n"
+           "                 and supports across the depth graphs (without it, the data\n"
+           "                 file beside the plot file names the sets)\n"
            "  --wall         draw the wall and the excavation in that soil column\n"
+           "  --black-and-white  every curve in black, told apart by dashes and markers\n"
            "\n"
-           "Exit status: 0 written, 1 the picture could not be written, 2 a wrong\n"
+           "Exit status: 0 written, 1 a picture could not be written, 2 a wrong\n"
            "argument or a plot or data file that is missing or cannot be read.\n";
 }
 
-int runPlot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    Options o;
-    if (const std::string problem = parse(args, o); !problem.empty()) {
-        err << "kelda-plot: " << problem << "\n" << usage();
-        return kBadInput;
-    }
-    if (o.help) {
-        out << usage();
-        return kWritten;
-    }
-    GraphSet graphs;
-    TGraphPlot* graph = graphNamed(graphs, o.graph);
-    if (!graph) {
-        err << "kelda-plot: unknown graph '" << o.graph
-            << "'; one of py, deflection, moment, shear, reaction, dms, pressure, combined\n";
-        return kBadInput;
-    }
-    if (graphs::pictureFormatFor(QString::fromStdString(o.out)) == graphs::PictureFormat::Unknown ||
-        graphs::pictureFormatFor(QString::fromStdString(o.out)) == graphs::PictureFormat::Bmp) {
-        err << "kelda-plot: " << o.out << ": the picture's name must end in .png, .svg or .pdf\n";
-        return kBadInput;
-    }
+namespace {
 
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(o.plotFile, ec)) {
-        err << "kelda-plot: cannot open the plot data file " << o.plotFile << "\n";
-        return kBadInput;
-    }
-    results::ProjectForGraphs project;
+// The project the graphs take their names and marks from: the data file
+// given, or, for the names alone, the data file beside the plot file.
+int projectFor(const Options& o, results::ProjectForGraphs& project, std::ostream& err) {
     project.units = 0; // the file's own units flag, unless a data file says otherwise
+    std::error_code ec;
     if (!o.dataFile.empty()) {
-        if (!std::filesystem::is_regular_file(o.dataFile, ec)) {
+        if (!fs::is_regular_file(o.dataFile, ec)) {
             err << "kelda-plot: cannot open the wall data file " << o.dataFile << "\n";
             return kBadInput;
         }
@@ -181,35 +171,116 @@ int runPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return kBadInput;
         }
         project = results::ProjectForGraphsOf(wall);
+        return kWritten;
     }
+    fs::path beside(o.plotFile);
+    beside.replace_extension(".kl4d");
+    if (fs::is_regular_file(beside, ec)) {
+        data::TProgramData wall;
+        if (wall.ReadDataFile(beside.string(), data::FormatFromFileName(beside.string()))) {
+            project.longTerm = wall.LongTerm;
+            project.title = wall.Title;
+        }
+    }
+    return kWritten;
+}
+
+bool hasPicture(const TGraphPlot& g) {
+    return hasDrawableCurve(g);
+}
+
+// Draws one graph into `out`.
+int drawGraph(TGraphPlot& graph, const Options& o, const std::string& out, std::ostream& err) {
+    graphs::activateCurves(graph);
+    // The soil column when the data file gives soil layers, or the wall alone
+    // when it is asked for.
+    const int bands = int(graph.List(results::LineList::Layers).size());
+    const bool wall = o.wall && bands > graph.WallLineCount;
+    if (graphs::hasSoilBands(graph) || wall) {
+        graph.ShowLayers = true;
+        graph.ShowWall = wall;
+    }
+    graphs::GraphView view = graphs::makeView(graph, results::Surface::Bitmap);
+    view.blackAndWhite = o.blackAndWhite;
+    QString message;
+    if (!graphs::saveGraphPicture(graph, view, QString::fromStdString(out), o.width, o.height, o.dpi,
+                                  &message)) {
+        err << "kelda-plot: " << message.toStdString() << "\n";
+        return kWriteFailed;
+    }
+    return kWritten;
+}
+
+} // namespace
+
+int runPlot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    if (const std::string problem = parse(args, o); !problem.empty()) {
+        err << "kelda-plot: " << problem << "\n" << usage();
+        return kBadInput;
+    }
+    if (o.help) {
+        out << usage();
+        return kWritten;
+    }
+    GraphSet graphs;
+    const bool all = o.graph == "all";
+    TGraphPlot* graph = all ? nullptr : graphNamed(graphs, o.graph);
+    if (!all && !graph) {
+        err << "kelda-plot: unknown graph '" << o.graph
+            << "'; one of all, py, deflection, moment, shear, reaction, dms, pressure, combined\n";
+        return kBadInput;
+    }
+    const graphs::PictureFormat format = graphs::pictureFormatFor(QString::fromStdString(o.out));
+    if (!all && (format == graphs::PictureFormat::Unknown || format == graphs::PictureFormat::Bmp)) {
+        err << "kelda-plot: " << o.out << ": the picture's name must end in .png, .svg or .pdf\n";
+        return kBadInput;
+    }
+    std::error_code ec;
+    if (all && fs::exists(o.out, ec) && !fs::is_directory(o.out, ec)) {
+        err << "kelda-plot: " << o.out << ": --graph all writes into a folder, and this is a file\n";
+        return kBadInput;
+    }
+
+    if (!fs::is_regular_file(o.plotFile, ec)) {
+        err << "kelda-plot: cannot open the plot data file " << o.plotFile << "\n";
+        return kBadInput;
+    }
+    results::ProjectForGraphs project;
+    if (const int status = projectFor(o, project, err); status != kWritten) return status;
     std::string error;
     if (!results::LoadPlotData(o.plotFile, graphs, project, &error)) {
         err << "kelda-plot: " << o.plotFile << ": " << (error.empty() ? "the file ends early" : error)
             << "\n";
         return kBadInput;
     }
-    if (!hasDrawableCurve(*graph)) {
-        err << "kelda-plot: " << o.plotFile << " holds no curve of two or more points for the " << o.graph
-            << " graph\n";
-        return kBadInput;
+    if (!all) {
+        if (!hasPicture(*graph)) {
+            err << "kelda-plot: " << o.plotFile << " holds no curve of two or more points for the " << o.graph
+                << " graph\n";
+            return kBadInput;
+        }
+        return drawGraph(*graph, o, o.out, err);
     }
-    graphs::activateCurves(*graph);
-    // The soil column when the data file gives soil layers, or the wall alone
-    // when it is asked for.
-    const int bands = int(graph->List(results::LineList::Layers).size());
-    const bool wall = o.wall && bands > graph->WallLineCount;
-    if (graphs::hasSoilBands(*graph) || wall) {
-        graph->ShowLayers = true;
-        graph->ShowWall = wall;
-    }
-    const graphs::GraphView view = graphs::makeView(*graph, results::Surface::Bitmap);
-    QString message;
-    if (!graphs::saveGraphPicture(*graph, view, QString::fromStdString(o.out), o.width, o.height, o.dpi,
-                                  &message)) {
-        err << "kelda-plot: " << message.toStdString() << "\n";
+
+    // Every graph the file holds, named as Save Picture names them.
+    fs::create_directories(o.out, ec);
+    if (ec) {
+        err << "kelda-plot: cannot make the folder " << o.out << ": " << ec.message() << "\n";
         return kWriteFailed;
     }
-    return kWritten;
+    int status = kWritten, written = 0;
+    for (TGraphPlot* g : graphs.all()) {
+        if (!hasPicture(*g)) continue;
+        const std::string name = graphs::pictureBaseName(*g).toStdString() + "." + o.format;
+        status = std::max(status, drawGraph(*g, o, (fs::path(o.out) / name).string(), err));
+        ++written;
+    }
+    if (written == 0) {
+        err << "kelda-plot: " << o.plotFile << " holds no curve of two or more points to draw\n";
+        return kBadInput;
+    }
+    return status;
 }
 
 } // namespace kelda::plot

@@ -1,7 +1,9 @@
 #include "graphs/graph_export.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -37,7 +39,6 @@ GraphView pictureView(const GraphView& view, int dpi) {
     v.surface = Surface::Bitmap;
     v.ppiX = dpi;
     v.ppiY = dpi;
-    v.baseFontHeight = 0;
     return v;
 }
 
@@ -46,6 +47,41 @@ QString cannotWrite(const QString& fileName, const QString& reason) {
 }
 
 } // namespace
+
+QString pictureBaseName(const TGraphPlot& graph) {
+    const QString name = QString::fromStdString(graph.PictureName.empty() ? "graph" : graph.PictureName);
+    if (graph.SourceFile.empty()) return name;
+    return QFileInfo(QString::fromStdString(graph.SourceFile)).completeBaseName() + QLatin1Char('-') + name;
+}
+
+QString defaultPicturePath(const TGraphPlot& graph, const QString& suffix) {
+    const QString file = pictureBaseName(graph) + QLatin1Char('.') + suffix;
+    if (graph.SourceFile.empty()) return QDir::current().absoluteFilePath(file);
+    return QFileInfo(QString::fromStdString(graph.SourceFile)).absoluteDir().absoluteFilePath(file);
+}
+
+QMimeData* graphMimeData(const TGraphPlot& graph, const GraphView& view) {
+    auto* data = new QMimeData;
+    const QImage image = renderImage(graph, view, kPictureWidthInches, kPictureHeightInches, kPictureDpi);
+    if (!image.isNull()) data->setImageData(image);
+    QByteArray svgText;
+    QBuffer buffer(&svgText);
+    buffer.open(QIODevice::WriteOnly);
+    const int w = int(std::lround(kPictureWidthInches * 96)), h = int(std::lround(kPictureHeightInches * 96));
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(w, h));
+    svg.setViewBox(QRect(0, 0, w, h));
+    svg.setResolution(96);
+    svg.setTitle(QString::fromStdString(graph.Caption));
+    QPainter painter;
+    if (painter.begin(&svg)) {
+        renderGraph(painter, graph, pictureView(view, 96), QRect(0, 0, w, h));
+        painter.end();
+        data->setData(QStringLiteral("image/svg+xml"), svgText);
+    }
+    return data;
+}
 
 QImage renderImage(const TGraphPlot& graph, const GraphView& view, double widthInches, double heightInches,
                    int dpi) {
@@ -167,7 +203,6 @@ bool printGraph(QPrinter& printer, const TGraphPlot& graph, const GraphView& vie
     v.surface = Surface::Paper;
     v.ppiX = ppiX;
     v.ppiY = ppiY;
-    v.baseFontHeight = 0;
     renderGraph(painter, graph, v, client);
     painter.end();
     return true;

@@ -9,9 +9,30 @@
 #include <QImage>
 #include <QString>
 
+class QMimeData;
 class QPrinter;
 
 namespace kelda::graphs {
+
+// A graph saved, copied or drawn by kelda-plot unless asked otherwise: a PNG
+// figure of 6.5 x 4.5 in (the text width of a letter page) at 300 pixels per
+// inch, as printers and journals ask.
+inline constexpr double kPictureWidthInches = 6.5;
+inline constexpr double kPictureHeightInches = 4.5;
+inline constexpr int kPictureDpi = 300;
+
+// The name a picture or a print of the graph gets: the project's (the plot
+// file's) name and the graph's short name, "three-stages-deflection"; the
+// graph's short name alone when it came from no file.
+QString pictureBaseName(const TGraphPlot& graph);
+// That name with `suffix` in the project's folder (the plot file's folder),
+// or in the current folder when the graph came from no file.
+QString defaultPicturePath(const TGraphPlot& graph, const QString& suffix);
+
+// The graph for the clipboard: a PNG image of the default picture size
+// (as image data, which every program takes) and the same drawing as SVG
+// ("image/svg+xml"), for programs that keep vector drawings.
+QMimeData* graphMimeData(const TGraphPlot& graph, const GraphView& view);
 
 // Page margins in thousandths of an inch (the graph window's page set-up
 // starts with one inch on every side).

@@ -1,33 +1,55 @@
 #include "graphs/graph_renderer.h"
 
 #include "graphs/soil_patterns.h"
+#include "kelda/results/curve_style.h"
 
-#include <QFontMetrics>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
-#include <QPolygon>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 namespace kelda::graphs {
 
 namespace {
 
+using results::AxisScale;
+using results::DrawnCurve;
+using results::GraphPicture;
 using results::LineList;
 using results::PixelRect;
+using results::SectionMark;
 using results::TLine;
+
+// Every picture keeps the same proportions: type and pens in points, turned
+// into the surface's pixels.
+constexpr double kCurvePoints = 1.0;  // curves: at least 0.75 pt on paper
+constexpr double kFramePoints = 0.75; // the frame of a panel
+constexpr double kGridPoints = 0.4;   // the grid, lighter than every curve
+constexpr double kMarkPoints = 0.6;   // the section marks
+constexpr double kMarkerPoints = 2.3; // marker radius
+constexpr double kMarkerPenPoints = 0.75;
+const QColor kGridColour(0xDC, 0xDC, 0xDC);
+const QColor kZeroColour(0xA0, 0xA0, 0xA0);
+const QColor kMarkColour(0x55, 0x55, 0x55);
+const QColor kWaterColour(0x1F, 0x5A, 0x96);
+const QColor kLegendFrame(0x80, 0x80, 0x80);
 
 PixelRect toPixelRect(const QRect& r) {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
-// QRect's right() is one less than left + width; the layout's rectangles hold
-// the exclusive edge the way the pictures were always measured.
+// The layout's rectangles hold the exclusive right and bottom edges.
 QRect frameRect(const PixelRect& r) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
-
 QString fromStd(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -38,345 +60,419 @@ int deviceResolution(const QPaintDevice* device, bool horizontal) {
     return ppi > 0 ? ppi : 96;
 }
 
-int baseFontHeightFor(const GraphView& view, int ppiY) {
-    if (view.baseFontHeight > 0) return view.baseFontHeight;
-    // The graph window's font is 14 pixels high; pictures and pages use the
-    // same size in inches at their own resolution.
-    if (view.surface == Surface::Screen) return 14;
-    return std::max(1, static_cast<int>(std::lround(14.0 * ppiY / 96.0)));
+double pointsToPixels(double points, int ppi) {
+    return points * ppi / 72.0;
 }
 
-const std::vector<std::unique_ptr<TLine>>& panelList(const TGraphPlot& graph, int panel) {
-    return graph.List(panel == 0 ? LineList::Lines : panel == 1 ? LineList::Lines2 : LineList::Lines3);
+// The base type size: the program's window font on screen; on paper and in
+// a picture 9 pt at the usual figure size of 6.5 x 4.5 in, smaller for a
+// smaller figure and larger for a page, from 6.5 to 10 pt.
+double basePoints(const GraphView& view, const QRect& client, int ppiX, int ppiY) {
+    if (view.pointSize > 0.0) return view.pointSize;
+    if (view.surface == Surface::Screen) {
+        const double p = QGuiApplication::font().pointSizeF();
+        return p > 0.0 ? p : 9.0;
+    }
+    const double w = client.width() / double(ppiX), h = client.height() / double(ppiY);
+    return std::clamp(9.0 * std::min(w / 6.5, h / 4.5), 6.5, 10.0);
 }
 
-// Draws `text` with its top-left corner at (x, y).
-void drawTextTopLeft(QPainter& painter, int x, int y, const QString& text) {
-    painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
+// A font measured on the surface that draws it, widths remembered: the axis
+// search measures the same labels many times.
+results::TextMeasure measureOf(const QFont& font, QPaintDevice* device) {
+    auto metrics = std::make_shared<QFontMetricsF>(font, device);
+    auto cache = std::make_shared<std::unordered_map<std::string, double>>();
+    results::TextMeasure m;
+    m.lineHeight = metrics->height();
+    m.width = [metrics, cache](const std::string& text) {
+        const auto it = cache->find(text);
+        if (it != cache->end()) return it->second;
+        const double w = metrics->horizontalAdvance(QString::fromStdString(text));
+        cache->emplace(text, w);
+        return w;
+    };
+    return m;
 }
 
-// Draws `text` rotated to read upward, its top edge on column x and its
-// middle on row yCentre.
-void drawTextUpward(QPainter& painter, int x, int yCentre, const QString& text) {
-    const QFontMetrics fm = painter.fontMetrics();
-    painter.save();
-    painter.translate(x, yCentre);
-    painter.rotate(-90);
-    painter.drawText(QPoint(-fm.horizontalAdvance(text) / 2, fm.ascent()), text);
-    painter.restore();
+struct Fonts {
+    QFont label, title, mark;
+    results::GraphFonts measures;
+};
+
+Fonts fontsFor(const TGraphPlot& graph, double points, int ppiY, QPaintDevice* device) {
+    const double size = pointsToPixels(points, ppiY) * std::clamp(graph.SizeFont, 5, 100) / 10.0;
+    Fonts f;
+    f.label = graphFont(size);
+    f.title = graphFont(size * 1.05, true);
+    f.mark = graphFont(size * 0.85);
+    f.measures.label = measureOf(f.label, device);
+    f.measures.title = measureOf(f.title, device);
+    f.measures.mark = measureOf(f.mark, device);
+    return f;
+}
+
+// The legend box of a picture: its rows (the shown curves, then "+ N more").
+struct LegendBox {
+    std::vector<int> rows; // legend row (style) of each shown curve
+    QStringList texts;
+    QString more;
+    double rowHeight = 0, padding = 0, sampleWidth = 0;
+    QSize size;
+};
+
+LegendBox legendBox(const TGraphPlot& graph, const results::TextMeasure& label, double em) {
+    LegendBox box;
+    const auto rows = results::legendRows(graph);
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (rows[std::size_t(i)].shown) {
+            box.rows.push_back(i);
+            box.texts << fromStd(rows[std::size_t(i)].text);
+        }
+    box.more = fromStd(results::moreCurvesText(graph));
+    const int count = int(box.rows.size()) + (box.more.isEmpty() ? 0 : 1);
+    // A single curve needs no key: the axis titles say what it is.
+    if (box.rows.empty() || !graph.ShowLegend || (count == 1 && rows.size() == 1)) {
+        box.rows.clear();
+        return box;
+    }
+    box.rowHeight = label.lineHeight * 1.15;
+    box.padding = 0.4 * label.lineHeight;
+    box.sampleWidth = 2.6 * em;
+    double widest = 0;
+    for (const QString& t : box.texts) widest = std::max(widest, label.width(t.toStdString()));
+    if (!box.more.isEmpty()) widest = std::max(widest, label.width(box.more.toStdString()));
+    box.size = QSize(int(std::ceil(2 * box.padding + box.sampleWidth + 0.5 * em + widest)),
+                     int(std::ceil(2 * box.padding + count * box.rowHeight)));
+    return box;
 }
 
 struct Context {
     QPainter& painter;
     const TGraphPlot& graph;
     const GraphView& view;
-    const results::GraphGeometry& g;
-    int ppiX, ppiY, h;
-    QFont titleFont, labelFont, bandFont;
+    const GraphPicture& g;
+    const std::array<std::vector<DrawnCurve>, 3>& curves;
+    const Fonts& fonts;
+    int ppiX, ppiY;
+    bool bw;
+    double px(double points) const { return pointsToPixels(points, ppiY); }
 };
 
-void drawTitles(Context& c) {
-    QPainter& p = c.painter;
-    const auto& g = c.g;
-    const auto& graph = c.graph;
-    const bool titled = !graph.Title.empty();
-    const PixelRect& client = g.client;
-    p.setFont(c.titleFont);
-    p.setPen(Qt::black);
-    const QFontMetrics fm = p.fontMetrics();
-    const int th = fm.height();
-    const int units = graph.Units();
-
-    if (g.panelCount == 1) {
-        const QString x = fromStd(results::axisTitle(graph.XCaption, graph.XUnits, units));
-        const int xLeft = client.left + (client.width() - fm.horizontalAdvance(x)) / 2;
-        if (graph.XOnTop)
-            drawTextTopLeft(p, xLeft, client.top + (titled && graph.TitleAtTop ? c.h / 8 + c.h : 0), x);
-        else
-            drawTextTopLeft(p, xLeft, client.bottom - th - (titled && !graph.TitleAtTop ? c.h / 8 + c.h : 0),
-                            x);
-        const QString y = fromStd(results::axisTitle(graph.YCaption, graph.YUnits, units));
-        drawTextUpward(p, client.left, client.top + client.height() / 2, y);
-    } else {
-        const std::string* caps[3][4] = {
-            {&graph.XCaption, &graph.XUnits, &graph.YCaption, &graph.YUnits},
-            {&graph.XCaption2, &graph.XUnits2, &graph.YCaption2, &graph.YUnits2},
-            {&graph.XCaption3, &graph.XUnits3, &graph.YCaption3, &graph.YUnits3}};
-        for (int i = 0; i < 3; ++i) {
-            const PixelRect& panel = g.panels[i];
-            const QString x = fromStd(results::axisTitle(*caps[i][0], *caps[i][1], units));
-            const int xLeft = panel.left + (panel.width() - fm.horizontalAdvance(x)) / 2;
-            if (graph.XOnTop)
-                drawTextTopLeft(p, xLeft,
-                                client.top + c.ppiY / 16 + (titled && graph.TitleAtTop ? c.ppiY / 4 : 0), x);
-            else
-                drawTextTopLeft(
-                    p, xLeft,
-                    client.bottom - c.ppiY / 16 - th - (titled && !graph.TitleAtTop ? c.ppiY / 4 : 0), x);
-            const QString y = fromStd(results::axisTitle(*caps[i][2], *caps[i][3], units));
-            const int yCentre = c.view.surface == Surface::Bitmap ? (g.plot.top + g.plot.bottom) / 2
-                                                                  : client.top + client.height() / 2;
-            drawTextUpward(p, panel.left - c.ppiX / 8 - 2 * c.h, yCentre, y);
-        }
-    }
-    if (titled) {
-        const QString t = fromStd(graph.Title);
-        const int xLeft = client.left + (client.width() - fm.horizontalAdvance(t)) / 2;
-        drawTextTopLeft(p, xLeft, graph.TitleAtTop ? client.top : client.bottom - th, t);
-    }
+void drawTextTopLeft(QPainter& p, double x, double y, const QString& text) {
+    p.drawText(QPointF(x, y + p.fontMetrics().ascent()), text);
 }
 
-// 1, 2 or 5: the labels written are those of every (5 x stride)-th tick, the
-// smallest stride at which neighbouring labels along an axis of `span` pixels
-// (left..right) keep a gap of half a character.
-int labelStride(const QFontMetrics& fm, const results::AxisTicks& t, const AxisRange& range,
-                const PixelRect& span) {
-    const double width = range.width();
-    if (!(width > 0)) return 1;
-    const double pixelsPerLabel = 5 * t.minor / width * std::abs(span.right - span.left);
-    int widest = 0;
-    for (int i = t.low - t.low % 5; i <= t.high; i += 5)
-        widest = std::max(
-            widest, fm.horizontalAdvance(QString::fromStdString(results::generalNumber(i * t.minor, 4))));
-    const int need = widest + fm.averageCharWidth() / 2;
-    for (int stride : {1, 2, 5, 10})
-        if (pixelsPerLabel * stride >= need) return stride;
-    return 10;
+void drawTextUpward(QPainter& p, double x, double yCentre, const QString& text) {
+    const QFontMetricsF fm(p.font(), p.device());
+    p.save();
+    p.translate(x, yCentre);
+    p.rotate(-90);
+    p.drawText(QPointF(-fm.horizontalAdvance(text) / 2, fm.ascent()), text);
+    p.restore();
 }
 
-void drawTicks(Context& c, int panel) {
+QFont scaled(QFont font, double scale) {
+    if (scale != 1.0) font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * scale))));
+    return font;
+}
+
+void drawGrid(Context& c, int panel) {
     QPainter& p = c.painter;
-    const PixelRect& r = c.g.panels[panel];
-    const PanelRange& range = c.view.current[panel];
-    const int spacing = (c.g.panelCount == 3 ? 4 : 6) * c.h;
-    const results::AxisTicks tx = results::axisTicks(range.x, r.width(), spacing);
-    const results::AxisTicks ty = results::axisTicks(range.y, r.height(), spacing);
-    // A panel too small for one labelled interval on either axis gets neither
-    // ticks nor grid.
-    if (std::abs(r.width()) / spacing == 0 || std::abs(r.height()) / spacing == 0) return;
+    const PixelRect& r = c.g.panels[std::size_t(panel)];
+    const PanelRange& range = c.g.shown[std::size_t(panel)];
+    const AxisScale& xs = c.g.xScales[std::size_t(panel)];
+    const AxisScale& ys = c.g.yScales[std::size_t(panel)];
     const bool onTop = c.graph.XOnTop;
-    p.setFont(c.labelFont);
-    const QFontMetrics fm = p.fontMetrics();
-    const int th = fm.height();
-    QPen tickPen(Qt::black, 1);
-    QPen gridPen(QColor(0x80, 0x80, 0x80), 1, Qt::DotLine);
-    QVector<QLine> ticks, grid;
-
-    if (tx.valid) {
-        const int len = c.ppiY / 16;
-        // Labels every fifth tick; in a narrow panel long numbers ("0.0025")
-        // can be wider than that interval, and then only every second (or
-        // fifth) of them is written so that none runs into its neighbour.
-        // The grid stays at every fifth tick.
-        const int every = labelStride(fm, tx, range.x, r);
-        for (int i = tx.low; i <= tx.high; ++i) {
-            const double v = i * tx.minor;
-            const int px = results::pixelX(r, range.x, v);
-            if (px < r.left || px > r.right) continue;
-            if (i % 5 == 0) grid.append(QLine(px, r.top, px, r.bottom));
-            if (i % (5 * every) == 0) {
-                const QString label = fromStd(results::generalNumber(v, 4));
-                const int lx = px - fm.horizontalAdvance(label) / 2;
-                p.setPen(Qt::black);
-                drawTextTopLeft(p, lx, onTop ? r.top - th - c.ppiY / 32 : r.bottom + c.ppiY / 16, label);
-            }
-            ticks.append(onTop ? QLine(px, r.top, px, r.top + len) : QLine(px, r.bottom, px, r.bottom - len));
-        }
+    QPen grid = c.bw ? QPen(Qt::black, 1.0, Qt::CustomDashLine) : QPen(kGridColour, c.px(kGridPoints));
+    if (c.bw) grid.setDashPattern({1.0, std::max(3.0, c.px(2.0))});
+    grid.setCapStyle(Qt::FlatCap);
+    p.setPen(grid);
+    for (double v : xs.ticks) {
+        const int x = results::pixelX(r, range.x, v);
+        if (x > r.left && x < r.right) p.drawLine(QLineF(x + 0.5, r.top, x + 0.5, r.bottom));
     }
-    if (ty.valid) {
-        const int len = c.ppiX / 16;
-        const int every = labelStride(fm, ty, range.y, PixelRect{r.top, 0, r.bottom, 0});
-        for (int i = ty.low; i <= ty.high; ++i) {
-            const double v = i * ty.minor;
-            const int py = results::pixelY(r, range.y, v, onTop);
-            if (py < r.top || py > r.bottom) continue;
-            if (i % 5 == 0) grid.append(QLine(r.left, py, r.right, py));
-            if (i % (5 * every) == 0) {
-                p.setPen(Qt::black);
-                // A label at either end is kept within the panel's height so
-                // that it does not run into the x labels at the corner.
-                const QString label = fromStd(results::generalNumber(v, 4));
-                const int half = fm.horizontalAdvance(label) / 2;
-                const int centre =
-                    r.bottom - r.top > 2 * half ? std::clamp(py, r.top + half, r.bottom - half) : py;
-                drawTextUpward(p, r.left - th - c.ppiX / 32, centre, label);
-            }
-            ticks.append(QLine(r.left, py, r.left + len, py));
-        }
+    for (double v : ys.ticks) {
+        const int y = results::pixelY(r, range.y, v, onTop);
+        if (y > r.top && y < r.bottom) p.drawLine(QLineF(r.left, y + 0.5, r.right, y + 0.5));
     }
-    p.setPen(gridPen);
-    p.drawLines(grid);
-    p.setPen(tickPen);
-    p.drawLines(ticks);
+    // The zero of a value axis: where a deflection, moment or shear changes
+    // sign.
+    QPen zero(c.bw ? QColor(Qt::black) : kZeroColour, c.px(kGridPoints * 1.5));
+    zero.setCapStyle(Qt::FlatCap);
+    p.setPen(zero);
+    if (range.x.min < 0 && range.x.max > 0) {
+        const int x = results::pixelX(r, range.x, 0.0);
+        p.drawLine(QLineF(x + 0.5, r.top, x + 0.5, r.bottom));
+    }
+    if (!onTop && range.y.min < 0 && range.y.max > 0) {
+        const int y = results::pixelY(r, range.y, 0.0, onTop);
+        p.drawLine(QLineF(r.left, y + 0.5, r.right, y + 0.5));
+    }
 }
 
-void drawMarker(QPainter& p, QPoint at, const std::vector<std::pair<int, int>>& outline) {
-    QPolygon poly(int(outline.size()));
-    for (int k = 0; k < int(outline.size()); ++k)
-        poly.setPoint(k, at.x() + outline[k].first, at.y() + outline[k].second);
-    p.drawPolyline(poly);
+bool isWater(const SectionMark& m) {
+    return m.kind == SectionMark::Kind::WaterRetained || m.kind == SectionMark::Kind::WaterExcavation;
+}
+
+QColor markColour(const SectionMark& m, bool bw) {
+    return bw ? QColor(Qt::black) : isWater(m) ? kWaterColour : kMarkColour;
+}
+
+// A mark's label as wide as `room` allows: its long form, its short form, or
+// the short form cut short.
+QString markLabel(const SectionMark& m, const QFontMetricsF& fm, double room) {
+    const QString prefix = isWater(m) ? QStringLiteral("\u25bd ") : QString();
+    const QString full = prefix + fromStd(m.label);
+    if (fm.horizontalAdvance(full) <= room) return full;
+    return fm.elidedText(prefix + fromStd(m.shortLabel.empty() ? m.label : m.shortLabel), Qt::ElideRight,
+                         room);
+}
+
+void drawMarks(Context& c) {
+    QPainter& p = c.painter;
+    if (c.g.marks.empty()) return;
+    const PixelRect& last = c.g.panels[std::size_t(c.g.panelCount - 1)];
+    p.setFont(c.fonts.mark);
+    const QFontMetricsF fm(c.fonts.mark, p.device());
+    const double room = last.width() - fm.height();
+    std::vector<QRectF> placed;
+    const auto free = [&placed](const QRectF& box) {
+        for (const QRectF& other : placed)
+            if (other.intersects(box)) return false;
+        return true;
+    };
+    for (const results::MarkGroup& group : c.g.marks) {
+        for (const SectionMark& m : group.marks) {
+            const bool support = !isWater(m) && m.kind != SectionMark::Kind::Excavation;
+            QPen pen(markColour(m, c.bw), c.px(kMarkPoints),
+                     isWater(m) ? Qt::DashLine
+                     : support  ? Qt::DotLine
+                                : Qt::SolidLine);
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            int y = 0;
+            bool inLast = false;
+            for (int i = 0; i < c.g.panelCount; ++i) {
+                const PixelRect& r = c.g.panels[std::size_t(i)];
+                y = results::pixelY(r, c.g.shown[std::size_t(i)].y, m.depth, true);
+                inLast = y > r.top && y < r.bottom;
+                if (inLast) p.drawLine(QLineF(r.left, y + 0.5, r.right, y + 0.5));
+            }
+            if (!inLast) continue;
+            // The label at the right end of the last panel, above its line,
+            // or below it when a label above is in the way, or under the
+            // labels in the way; on a white ground so that a curve under it
+            // does not garble it.
+            const QString text = markLabel(m, fm, room);
+            const double w = fm.horizontalAdvance(text);
+            const double left = last.right - w - 0.4 * fm.height();
+            QRectF box(left, y - fm.height() - 1, w, fm.height());
+            if (!free(box)) box.moveTop(y + 2);
+            while (!free(box) && box.bottom() < last.bottom) box.moveTop(box.top() + fm.height() / 2);
+            if (box.top() < last.top || box.bottom() > last.bottom) continue;
+            placed.push_back(box.adjusted(-2, 0, 2, 0));
+            p.fillRect(placed.back(), QColor(255, 255, 255, 225));
+            p.setPen(markColour(m, c.bw));
+            drawTextTopLeft(p, box.left(), box.top(), text);
+        }
+    }
+}
+
+void drawMarker(QPainter& p, QPointF at, results::MarkerShape shape, double radius) {
+    if (shape == results::MarkerShape::Circle) {
+        p.drawEllipse(at, radius, radius);
+        return;
+    }
+    const auto corners = results::markerPolygon(shape, radius);
+    if (results::markerIsStrokes(shape)) {
+        for (std::size_t k = 0; k + 1 < corners.size(); k += 2)
+            p.drawLine(at + QPointF(corners[k].first, corners[k].second),
+                       at + QPointF(corners[k + 1].first, corners[k + 1].second));
+        return;
+    }
+    QPolygonF poly;
+    for (const auto& [x, y] : corners) poly << at + QPointF(x, y);
+    p.drawPolygon(poly);
+}
+
+QPen curvePen(int row, double width, bool bw) {
+    const results::CurveStyle style = results::curveStyle(row);
+    QPen pen(curveColour(row, bw), width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+    const std::vector<double> dashes = results::dashPattern(style.dash);
+    if (!dashes.empty()) pen.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
+    return pen;
 }
 
 void drawCurves(Context& c, int panel) {
     QPainter& p = c.painter;
-    const auto& curves = panelList(c.graph, panel);
-    if (curves.empty()) return;
-    const PixelRect& r = c.g.panels[panel];
-    const PanelRange& range = c.view.current[panel];
+    const PixelRect& r = c.g.panels[std::size_t(panel)];
+    const PanelRange& range = c.g.shown[std::size_t(panel)];
     const bool onTop = c.graph.XOnTop;
+    const double width = c.px(kCurvePoints) * std::max(1, c.graph.WidthLine);
+    const double radius = c.px(kMarkerPoints);
     p.save();
     p.setClipRect(frameRect(r).adjusted(0, 0, 1, 1), Qt::IntersectClip);
-    const int width = (static_cast<int>(std::lround(c.ppiX / 300.0)) + 1) * std::max(1, c.graph.WidthLine);
-    // Curves are drawn smooth; on pixel devices a line through the centre of
-    // the pixels keeps a one-pixel curve in its full colour.
     p.setRenderHint(QPainter::Antialiasing, true);
-    const double half = 0.5;
-    const bool three = c.g.panelCount == 3;
-    const int every = c.graph.Markers;
-    int colour = 0;
-    for (int i = 0; i < int(curves.size()); ++i) {
-        const TLine& line = *curves[i];
-        if (!line.Active) continue;
-        const int index = colour++;
-        if (!line.Shown) continue;
-        int n = int(line.Points.size());
-        if (n < 2) continue;
-        // In three panels the last point of each of several curves is the
-        // engine's extra station below the tip and is left out.
-        if (three && curves.size() > 1) n -= 1;
-        QPen pen(curveColour(index), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        p.setPen(pen);
+    for (const DrawnCurve& curve : c.curves[std::size_t(panel)]) {
+        if (!curve.shown || curve.points.size() < 2) continue;
+        p.setPen(curvePen(curve.row, width, c.bw));
         p.setBrush(Qt::NoBrush);
-        QPolygonF poly;
-        poly.reserve(n);
-        QPolygon pixels;
-        pixels.reserve(n);
-        std::vector<bool> finite(n, true);
+        const int n = int(curve.points.size());
+        std::vector<QPointF> pixels(static_cast<std::size_t>(n));
+        std::vector<bool> finite(static_cast<std::size_t>(n), true);
+        // A point that is not a number breaks the curve instead of pulling a
+        // line to the frame.
+        QPainterPath path;
+        bool open = false;
         for (int j = 0; j < n; ++j) {
-            const auto& pt = line.Points[j];
-            // A point that is not a number breaks the curve instead of
-            // pulling a line to the frame.
+            const auto& pt = curve.points[std::size_t(j)];
             if (!std::isfinite(pt.X) || !std::isfinite(pt.Y)) {
-                finite[j] = false;
-                pixels.append(QPoint());
-                if (poly.size() > 1) p.drawPolyline(poly);
-                poly.clear();
+                finite[std::size_t(j)] = false;
+                open = false;
                 continue;
             }
-            const QPoint px(results::pixelX(r, range.x, pt.X), results::pixelY(r, range.y, pt.Y, onTop));
-            pixels.append(px);
-            poly.append(QPointF(px.x() + half, px.y() + half));
+            const QPointF q(results::pixelX(r, range.x, pt.X) + 0.5,
+                            results::pixelY(r, range.y, pt.Y, onTop) + 0.5);
+            pixels[std::size_t(j)] = q;
+            if (open)
+                path.lineTo(q);
+            else
+                path.moveTo(q);
+            open = true;
         }
-        if (poly.size() > 1) p.drawPolyline(poly);
+        p.drawPath(path);
+        const int every = results::markerSpacing(n, c.graph.Markers);
         if (every > 0) {
-            // Markers a few pixels across are drawn without smoothing: crisper
-            // and several times cheaper when a hundred curves carry them.
-            const auto outline = results::markerOutline(i, c.ppiX, c.ppiY);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            for (int j = 0; j < n; ++j)
-                if (finite[j] && results::hasMarker(j, every)) drawMarker(p, pixels[j], outline);
-            p.setRenderHint(QPainter::Antialiasing, true);
+            QPen markerPen(curveColour(curve.row, c.bw), c.px(kMarkerPenPoints));
+            p.setPen(markerPen);
+            p.setBrush(Qt::white);
+            const auto shape = results::curveStyle(curve.row).marker;
+            for (int j = 0; j < n; j += every)
+                if (finite[std::size_t(j)]) drawMarker(p, pixels[std::size_t(j)], shape, radius);
         }
     }
     p.restore();
 }
 
-// Points along the shown curves, about one every 4 pixels: what a legend box
-// must not hide.
-std::vector<QPoint> curveSamples(const Context& c) {
-    std::vector<QPoint> samples;
-    for (int panel = 0; panel < c.g.panelCount; ++panel) {
-        const PixelRect& r = c.g.panels[panel];
-        const PanelRange& range = c.view.current[panel];
-        for (const auto& line : panelList(c.graph, panel)) {
-            if (!line->Active || !line->Shown || line->Points.size() < 2) continue;
-            QPoint prev;
-            bool havePrev = false;
-            for (std::size_t j = 0; j < line->Points.size(); ++j) {
-                const auto& pt = line->Points[j];
-                if (!std::isfinite(pt.X) || !std::isfinite(pt.Y)) {
-                    havePrev = false;
-                    continue;
-                }
-                const QPoint px(results::pixelX(r, range.x, pt.X),
-                                results::pixelY(r, range.y, pt.Y, c.graph.XOnTop));
-                if (havePrev) {
-                    const int steps =
-                        std::clamp((std::abs(px.x() - prev.x()) + std::abs(px.y() - prev.y())) / 4, 1, 500);
-                    for (int k = 0; k <= steps; ++k) samples.push_back(prev + (px - prev) * k / steps);
-                }
-                prev = px;
-                havePrev = true;
-            }
-        }
-    }
-    return samples;
-}
-
-// The legend box goes into the plot rectangle's bottom-right corner, as it
-// always has. When curves run through that corner it slides up the right edge,
-// or to the left edge, to the place that hides the least of them, so that a
-// picture in a report never loses the end of a curve under its legend.
-QRect legendBoxPlace(const Context& c, QSize size) {
-    const PixelRect& p = c.g.plot;
-    const QRect home(QPoint(p.right - size.width(), p.bottom - size.height()), size);
-    const std::vector<QPoint> samples = curveSamples(c);
-    auto hidden = [&](const QRect& box) {
-        int n = 0;
-        for (const QPoint& s : samples) n += box.contains(s) ? 1 : 0;
-        return n;
-    };
-    QRect best = home;
-    int least = hidden(home);
-    const int travel = home.top() - (p.top + 1);
-    const int step = std::max(1, size.height() / 8);
-    for (const int left : {home.left(), p.left + 1}) {
-        for (int up = 0; up <= travel && least > 0; up += step) {
-            const QRect box(QPoint(left, home.top() - up), size);
-            if (const int n = hidden(box); n < least) {
-                least = n;
-                best = box;
-            }
-        }
-    }
-    return best;
-}
-
-void drawLegendBox(Context& c) {
+void drawFrameTicksAndLabels(Context& c, int panel) {
     QPainter& p = c.painter;
-    const QStringList rows = legendRows(c.graph, c.view);
-    // The rows of shown curves; the row's position in the legend keeps its
-    // colour and marker.
-    std::vector<int> shown;
-    const auto& curves = c.graph.List(LineList::Lines);
-    int row = 0;
-    for (int i = 0; i < int(curves.size()) && row < rows.size(); ++i) {
-        if (!curves[i]->Active) continue;
-        if (curves[i]->Shown) shown.push_back(row);
-        ++row;
-    }
-    if (shown.empty()) return;
-    p.setFont(c.labelFont);
-    const QFontMetrics fm = p.fontMetrics();
-    const int th = fm.height();
-    int widest = 0;
-    for (int r : shown) widest = std::max(widest, fm.horizontalAdvance(rows[r]));
-    const int w = widest + 3 * c.ppiX / 16;
-    const int hgt = int(shown.size()) * (th + c.ppiY / 32) + c.ppiY / 32;
-    const QRect box = legendBoxPlace(c, QSize(w, hgt));
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::white);
-    p.drawRect(box);
+    const PixelRect& r = c.g.panels[std::size_t(panel)];
+    const PanelRange& range = c.g.shown[std::size_t(panel)];
+    const AxisScale& xs = c.g.xScales[std::size_t(panel)];
+    const AxisScale& ys = c.g.yScales[std::size_t(panel)];
+    const bool onTop = c.graph.XOnTop;
+    QPen frame(Qt::black, c.px(kFramePoints));
+    frame.setJoinStyle(Qt::MiterJoin);
+    p.setPen(frame);
     p.setBrush(Qt::NoBrush);
-    const int penWidth = static_cast<int>(std::lround(c.ppiX / 300.0)) + 1;
-    int y = box.top() + c.ppiY / 32;
-    for (int r : shown) {
-        const QColor colour = curveColour(r);
-        p.setPen(QPen(colour, penWidth));
-        drawMarker(p, QPoint(box.left() + c.ppiX / 16, y + th / 2),
-                   results::markerOutline(r, c.ppiX, c.ppiY));
-        drawTextTopLeft(p, box.left() + c.ppiX / 8, y, rows[r]);
-        y += th + c.ppiY / 32;
+    p.drawRect(QRectF(r.left + 0.5, r.top + 0.5, r.width(), r.height()));
+
+    // Ticks inward: long at the labels, short between them.
+    const int tick = c.g.tickLength;
+    const int xEdge = onTop ? r.top : r.bottom, xDir = onTop ? 1 : -1;
+    const auto minor = [&](const AxisScale& s, double pixels, double span) {
+        return s.minorStep > 0 && s.minorStep / span * pixels >= 0.04 * c.ppiX;
+    };
+    if (xs.valid) {
+        for (double v : xs.ticks) {
+            const int x = results::pixelX(r, range.x, v);
+            p.drawLine(QLineF(x + 0.5, xEdge, x + 0.5, xEdge + xDir * tick));
+        }
+        if (minor(xs, r.width(), range.x.width())) {
+            for (double v = std::ceil(range.x.min / xs.minorStep) * xs.minorStep; v <= range.x.max;
+                 v += xs.minorStep) {
+                const int x = results::pixelX(r, range.x, v);
+                p.drawLine(QLineF(x + 0.5, xEdge, x + 0.5, xEdge + xDir * tick / 2));
+            }
+        }
+    }
+    if (ys.valid) {
+        for (double v : ys.ticks) {
+            const int y = results::pixelY(r, range.y, v, onTop);
+            p.drawLine(QLineF(r.left, y + 0.5, r.left + tick, y + 0.5));
+        }
+        if (minor(ys, r.height(), range.y.width())) {
+            for (double v = std::ceil(range.y.min / ys.minorStep) * ys.minorStep; v <= range.y.max;
+                 v += ys.minorStep) {
+                const int y = results::pixelY(r, range.y, v, onTop);
+                p.drawLine(QLineF(r.left, y + 0.5, r.left + tick / 2, y + 0.5));
+            }
+        }
+    }
+
+    p.setPen(Qt::black);
+    if (xs.valid) {
+        p.setFont(scaled(c.fonts.label, xs.fontScale));
+        const QFontMetricsF fm(p.font(), p.device());
+        for (std::size_t k = 0; k < xs.ticks.size(); ++k) {
+            const QString text = fromStd(xs.labels[k]);
+            const double x = results::pixelX(r, range.x, xs.ticks[k]) + 0.5;
+            drawTextTopLeft(p, x - fm.horizontalAdvance(text) / 2, c.g.xLabelTop, text);
+        }
+    }
+    if (ys.valid) {
+        p.setFont(scaled(c.fonts.label, ys.fontScale));
+        const QFontMetricsF fm(p.font(), p.device());
+        const int right = r.left - (c.g.plot.left - c.g.yLabelRight);
+        for (std::size_t k = 0; k < ys.ticks.size(); ++k) {
+            const QString text = fromStd(ys.labels[k]);
+            const double y = results::pixelY(r, range.y, ys.ticks[k], onTop) + 0.5;
+            drawTextTopLeft(p, right - fm.horizontalAdvance(text), y - fm.height() / 2, text);
+        }
+    }
+}
+
+void drawTitles(Context& c) {
+    QPainter& p = c.painter;
+    const GraphPicture& g = c.g;
+    p.setFont(c.fonts.title);
+    p.setPen(Qt::black);
+    const QFontMetricsF fm(c.fonts.title, p.device());
+    for (int i = 0; i < g.panelCount; ++i) {
+        const PixelRect& r = g.panels[std::size_t(i)];
+        const QStringList lines = fromStd(g.xTitles[std::size_t(i)]).split(QLatin1Char('\n'));
+        p.setFont(scaled(c.fonts.title, g.xTitleScale[std::size_t(i)]));
+        const QFontMetricsF lm(p.font(), p.device());
+        // A title of one line stands on the line next to the labels.
+        double y = g.xTitleTop + (g.xTitleLines - int(lines.size())) * fm.height() * (c.graph.XOnTop ? 1 : 0);
+        for (const QString& line : lines) {
+            drawTextTopLeft(p, r.left + (r.width() - lm.horizontalAdvance(line)) / 2, y, line);
+            y += fm.height();
+        }
+    }
+    p.setFont(c.fonts.title);
+    drawTextUpward(p, g.yTitleLeft, (g.plot.top + g.plot.bottom) / 2.0, fromStd(g.yTitle));
+    if (!c.graph.Title.empty()) {
+        const QString t = fromStd(c.graph.Title);
+        drawTextTopLeft(p, g.client.left + (g.client.width() - fm.horizontalAdvance(t)) / 2, g.titleTop, t);
+    }
+}
+
+void drawLegendBox(Context& c, const LegendBox& box) {
+    QPainter& p = c.painter;
+    if (!c.g.hasLegend || box.rows.empty()) return;
+    const QRectF r = QRectF(frameRect(c.g.legend));
+    p.setPen(QPen(c.bw ? QColor(Qt::black) : kLegendFrame, c.px(0.5)));
+    p.setBrush(Qt::white);
+    p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setFont(c.fonts.label);
+    const QFontMetricsF fm(c.fonts.label, p.device());
+    double y = r.top() + box.padding;
+    const double penWidth = c.px(kCurvePoints);
+    for (int k = 0; k < int(box.rows.size()); ++k) {
+        const QRectF sample(r.left() + box.padding, y, box.sampleWidth, box.rowHeight);
+        drawLegendSample(p, sample, box.rows[std::size_t(k)], penWidth, c.px(kMarkerPoints), c.bw);
+        p.setPen(Qt::black);
+        drawTextTopLeft(p, sample.right() + 0.5 * fm.height() * 0.8, y + (box.rowHeight - fm.height()) / 2,
+                        box.texts[k]);
+        y += box.rowHeight;
+    }
+    if (!box.more.isEmpty()) {
+        QFont italic = c.fonts.label;
+        italic.setItalic(true);
+        p.setFont(italic);
+        p.setPen(QColor(0x40, 0x40, 0x40));
+        drawTextTopLeft(p, r.left() + box.padding, y + (box.rowHeight - fm.height()) / 2, box.more);
     }
 }
 
@@ -399,8 +495,9 @@ void drawBandName(QPainter& p, QFont font, const QRect& band, const QString& nam
         font.setPixelSize(px - 1);
         fm = QFontMetrics(font, p.device());
     }
-    p.setFont(font);
     const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+    if (lines * fm.height() > band.height()) return; // a band too thin to name
+    p.setFont(font);
     QRect box(0, 0, std::min(widest(fm) + fm.averageCharWidth(), band.width() - 1), lines * fm.height());
     box.moveCenter(band.center());
     p.fillRect(box, Qt::white);
@@ -414,23 +511,24 @@ void drawSoilColumn(Context& c) {
     if (layers.empty() || !c.g.hasSoilColumn) return;
     const PixelRect& col = c.g.soilColumn;
     const PixelRect& panel = c.g.panels[0];
-    const AxisRange& yRange = c.view.current[0].y;
+    const AxisRange& yRange = c.g.shown[0].y;
     const bool onTop = c.graph.XOnTop;
     const int soilCount = std::clamp(c.graph.WallLineCount, 0, int(layers.size()));
     const bool wall = c.graph.ShowWall && soilCount < int(layers.size());
     auto bandDepth = [&](int i) {
-        const auto& pts = layers[i]->Points;
+        const auto& pts = layers[std::size_t(i)]->Points;
         return pts.empty() ? 0.0 : pts.front().Y;
     };
     auto bandCode = [&](int i) {
-        const auto& pts = layers[i]->Points;
+        const auto& pts = layers[std::size_t(i)]->Points;
         return pts.empty() || !std::isfinite(pts.front().X) ? 0 : static_cast<int>(pts.front().X);
     };
     auto depthPixel = [&](double d) {
-        return std::min(results::pixelY(panel, yRange, d, onTop), col.bottom);
+        return std::clamp(results::pixelY(panel, yRange, d, onTop), col.top, col.bottom);
     };
     const double scale = std::max(1.0, c.ppiX / 96.0);
     const QPoint origin(col.left, col.top);
+    const QPen outline(Qt::black, std::max(1.0, c.px(0.5)));
 
     p.save();
     p.setClipRect(frameRect(col).adjusted(0, 0, 1, 1), Qt::IntersectClip);
@@ -438,20 +536,19 @@ void drawSoilColumn(Context& c) {
     auto band = [&](const QRect& rect, int code) {
         if (rect.height() <= 0 || rect.width() <= 0) return;
         fillSoilPattern(p, rect.adjusted(1, 1, 0, 0), code, origin, scale);
-        p.setPen(QPen(Qt::black, 1));
+        p.setPen(outline);
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect);
     };
-    const int count = soilCount;
     if (!wall) {
         int top = col.top;
-        for (int i = 0; i < count; ++i) {
-            const bool last = i == count - 1;
-            const int bottom = std::min(depthPixel(bandDepth(i)) + (last ? 0 : 1), col.bottom);
+        for (int i = 0; i < soilCount; ++i) {
+            const int bottom = depthPixel(bandDepth(i));
             const QRect rect(col.left, top, col.right - col.left, bottom - top);
             band(rect, bandCode(i));
-            if (rect.height() > 0) drawBandName(p, c.bandFont, rect, fromStd(layers[i]->Name).trimmed());
-            top = std::max(top, bottom - (last ? 0 : 1));
+            if (rect.height() > 0)
+                drawBandName(p, c.fonts.label, rect, fromStd(layers[std::size_t(i)]->Name).trimmed());
+            top = std::max(top, bottom);
         }
     } else {
         const int excavation =
@@ -460,9 +557,8 @@ void drawSoilColumn(Context& c) {
         const int w = col.right - col.left;
         const int wallLeft = col.left + 2 * w / 5, wallRight = col.left + 3 * w / 5;
         int top = col.top;
-        for (int i = 0; i < count; ++i) {
-            const bool last = i == count - 1;
-            const int bottom = std::min(depthPixel(bandDepth(i)) + (last ? 0 : 1), col.bottom);
+        for (int i = 0; i < soilCount; ++i) {
+            const int bottom = depthPixel(bandDepth(i));
             const int code = bandCode(i);
             if (bottom <= excavation) {
                 band(QRect(col.left, top, wallLeft - col.left, bottom - top), code);
@@ -472,12 +568,12 @@ void drawSoilColumn(Context& c) {
                 band(QRect(col.left, top, wallLeft - col.left, bottom - top), code);
                 band(QRect(wallRight, excavation, col.right - wallRight, bottom - excavation), code);
             }
-            top = std::max(top, bottom - (last ? 0 : 1));
+            top = std::max(top, bottom);
         }
         const QRect wallRect(wallLeft, col.top, wallRight - wallLeft, tip - col.top);
         if (wallRect.height() > 0) {
             p.fillRect(wallRect, QColor(0x80, 0x80, 0x80));
-            p.setPen(QPen(Qt::black, 1));
+            p.setPen(outline);
             p.setBrush(Qt::NoBrush);
             p.drawRect(wallRect);
         }
@@ -485,26 +581,78 @@ void drawSoilColumn(Context& c) {
     p.restore();
 }
 
+GraphLayout toLayout(const GraphPicture& g) {
+    GraphLayout l;
+    l.picture = g;
+    l.client = frameRect(g.client);
+    l.plot = frameRect(g.plot);
+    l.panelCount = g.panelCount;
+    for (int i = 0; i < 3; ++i) l.panels[std::size_t(i)] = frameRect(g.panels[std::size_t(i)]);
+    l.hasSoilColumn = g.hasSoilColumn;
+    l.soilColumn = frameRect(g.soilColumn);
+    l.hasLegend = g.hasLegend;
+    l.legend = frameRect(g.legend);
+    l.ppiX = g.ppiX;
+    l.ppiY = g.ppiY;
+    l.tooSmall = g.tooSmall;
+    return l;
+}
+
+struct Prepared {
+    int ppiX, ppiY;
+    Fonts fonts;
+    std::array<std::vector<DrawnCurve>, 3> curves;
+    LegendBox box;
+    GraphPicture picture;
+};
+
+Prepared prepare(const TGraphPlot& graph, const GraphView& view, const QRect& client, QPaintDevice* device) {
+    const int ppiX = view.ppiX > 0 ? view.ppiX : deviceResolution(device, true);
+    const int ppiY = view.ppiY > 0 ? view.ppiY : deviceResolution(device, false);
+    Prepared pr{ppiX, ppiY, fontsFor(graph, basePoints(view, client, ppiX, ppiY), ppiY, device), {}, {}, {}};
+    pr.curves = results::drawnCurves(graph);
+    results::PictureRequest request;
+    request.client = toPixelRect(client);
+    request.ppiX = ppiX;
+    request.ppiY = ppiY;
+    request.fonts = pr.fonts.measures;
+    request.extents = view.full;
+    request.current = view.current;
+    if (view.surface == Surface::Screen) {
+        if (graph.ShowLegend && view.screenLegend.isValid() && !view.screenLegend.isEmpty()) {
+            request.legendWidth = view.screenLegend.width();
+            request.legendHeight = view.screenLegend.height();
+            request.legendPlacedByUser = view.legendPlacedByUser;
+            request.userLegend = toPixelRect(QRect(view.userLegend.topLeft(), view.screenLegend));
+        }
+    } else {
+        pr.box = legendBox(graph, pr.fonts.measures.label, pr.fonts.label.pixelSize());
+        request.legendWidth = pr.box.size.width();
+        request.legendHeight = pr.box.size.height();
+    }
+    pr.picture = results::layoutPicture(graph, pr.curves, request);
+    return pr;
+}
+
 } // namespace
 
 void resetRanges(const TGraphPlot& graph, GraphView& view) {
-    for (int i = 0; i < 3; ++i) {
-        view.full[i] = results::panelRange(panelList(graph, i));
-        view.current[i] = view.full[i];
-    }
+    view.full = results::dataExtents(graph);
+    view.current = view.full;
 }
 
 void activateCurves(TGraphPlot& graph) {
     auto& curves = graph.List(LineList::Lines);
     for (int i = 0; i < int(curves.size()); ++i)
-        curves[i]->Active = !(graph.LimitActive && curves.size() > 20 && i >= 20);
+        curves[std::size_t(i)]->Active = !(graph.LimitActive && curves.size() > 20 && i >= 20);
 }
 
 bool hasSoilBands(const TGraphPlot& graph) {
     const auto& layers = graph.List(LineList::Layers);
     const int count = std::clamp(graph.WallLineCount, 0, int(layers.size()));
     for (int i = 0; i < count; ++i)
-        if (!layers[i]->Points.empty() && layers[i]->Points.front().Y > 0) return true;
+        if (!layers[std::size_t(i)]->Points.empty() && layers[std::size_t(i)]->Points.front().Y > 0)
+            return true;
     return false;
 }
 
@@ -515,90 +663,55 @@ GraphView makeView(const TGraphPlot& graph, Surface surface) {
     return view;
 }
 
-GraphLayout layoutGraph(const TGraphPlot& graph, const GraphView& view, const QRect& client, int ppiX,
-                        int ppiY) {
-    GraphLayout l;
-    l.geometry = results::layoutGraph(graph, view.surface, toPixelRect(client), ppiX, ppiY,
-                                      baseFontHeightFor(view, ppiY));
-    const auto& g = l.geometry;
-    l.client = client;
-    l.plot = frameRect(g.plot);
-    l.panelCount = g.panelCount;
-    for (int i = 0; i < 3; ++i) l.panels[i] = frameRect(g.panels[i]);
-    l.hasSoilColumn = g.hasSoilColumn;
-    l.soilColumn = frameRect(g.soilColumn);
-    l.ppiX = g.ppiX;
-    l.ppiY = g.ppiY;
-    l.h = g.h;
-    l.tooSmall = g.tooSmall;
-    return l;
+GraphLayout layoutGraph(const TGraphPlot& graph, const GraphView& view, const QRect& client,
+                        QPaintDevice* device) {
+    return toLayout(prepare(graph, view, client, device).picture);
 }
 
 GraphLayout renderGraph(QPainter& painter, const TGraphPlot& graph, const GraphView& view,
                         const QRect& client) {
-    const int ppiX = view.ppiX > 0 ? view.ppiX : deviceResolution(painter.device(), true);
-    const int ppiY = view.ppiY > 0 ? view.ppiY : deviceResolution(painter.device(), false);
-    GraphLayout layout = layoutGraph(graph, view, client, ppiX, ppiY);
-    const auto& g = layout.geometry;
-
+    const Prepared pr = prepare(graph, view, client, painter.device());
+    const GraphPicture& g = pr.picture;
     painter.save();
     painter.fillRect(client, Qt::white);
     if (g.tooSmall) {
         painter.restore();
-        return layout;
+        return toLayout(g);
     }
-    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-
-    // Text heights are the base font height times the size factor in tenths;
-    // the soil-band names keep the base size.
-    const int base = baseFontHeightFor(view, ppiY);
-    Context c{painter,
-              graph,
-              view,
-              g,
-              layout.ppiX,
-              layout.ppiY,
-              g.h,
-              graphFont(g.h, true),
-              graphFont(g.h, false),
-              graphFont(base, false)};
-    drawTitles(c);
-    for (int i = 0; i < g.panelCount; ++i) drawTicks(c, i);
-    for (int i = 0; i < g.panelCount; ++i) drawCurves(c, i);
-    if (view.surface != Surface::Screen) drawLegendBox(c);
-    if (graph.ShowLayers) drawSoilColumn(c);
-
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::NoBrush);
-    for (int i = 0; i < g.panelCount; ++i) painter.drawRect(frameRect(g.panels[i]));
+    Context c{painter, graph, view, g, pr.curves, pr.fonts, pr.ppiX, pr.ppiY, view.blackAndWhite};
+    for (int i = 0; i < g.panelCount; ++i) drawGrid(c, i);
+    if (graph.IsDepthGraph()) drawMarks(c);
+    for (int i = 0; i < g.panelCount; ++i) drawCurves(c, i);
+    for (int i = 0; i < g.panelCount; ++i) drawFrameTicksAndLabels(c, i);
+    drawTitles(c);
+    if (graph.ShowLayers) drawSoilColumn(c);
+    if (view.surface != Surface::Screen) drawLegendBox(c, pr.box);
     painter.restore();
-    return layout;
+    return toLayout(g);
 }
 
 int panelAt(const GraphLayout& layout, int px) {
     for (int i = 0; i < layout.panelCount; ++i) {
-        const auto& r = layout.geometry.panels[i];
+        const auto& r = layout.picture.panels[std::size_t(i)];
         if (px >= r.left && px <= r.right) return i;
     }
     return -1;
 }
 
-QPoint toPixel(const GraphLayout& layout, const GraphView& view, const TGraphPlot& graph, int panel,
-               QPointF data) {
+QPoint toPixel(const GraphLayout& layout, const TGraphPlot& graph, int panel, QPointF data) {
     panel = std::clamp(panel, 0, 2);
-    const auto& r = layout.geometry.panels[panel];
-    return QPoint(results::pixelX(r, view.current[panel].x, data.x()),
-                  results::pixelY(r, view.current[panel].y, data.y(), graph.XOnTop));
+    const auto& r = layout.picture.panels[std::size_t(panel)];
+    const auto& s = layout.picture.shown[std::size_t(panel)];
+    return QPoint(results::pixelX(r, s.x, data.x()), results::pixelY(r, s.y, data.y(), graph.XOnTop));
 }
 
-QPointF toData(const GraphLayout& layout, const GraphView& view, const TGraphPlot& graph, int panel,
-               QPoint pixel) {
+QPointF toData(const GraphLayout& layout, const TGraphPlot& graph, int panel, QPoint pixel) {
     panel = std::clamp(panel, 0, 2);
-    const auto& r = layout.geometry.panels[panel];
-    return QPointF(results::dataX(r, view.current[panel].x, pixel.x()),
-                   results::dataY(r, view.current[panel].y, pixel.y(), graph.XOnTop));
+    const auto& r = layout.picture.panels[std::size_t(panel)];
+    const auto& s = layout.picture.shown[std::size_t(panel)];
+    return QPointF(results::dataX(r, s.x, pixel.x()), results::dataY(r, s.y, pixel.y(), graph.XOnTop));
 }
 
 namespace {
@@ -608,11 +721,11 @@ QPoint clampInto(const PixelRect& r, QPoint p) {
 }
 } // namespace
 
-QPointF readOut(const GraphLayout& layout, const GraphView& view, const TGraphPlot& graph, QPoint pointer) {
-    const QPoint p = clampInto(layout.geometry.plot, pointer);
+QPointF readOut(const GraphLayout& layout, const TGraphPlot& graph, QPoint pointer) {
+    const QPoint p = clampInto(layout.picture.plot, pointer);
     const int panel = panelAt(layout, p.x());
     if (panel < 0) return QPointF(0, 0);
-    return toData(layout, view, graph, panel, p);
+    return toData(layout, graph, panel, p);
 }
 
 QString readOutTitle(const TGraphPlot& graph, QPointF data) {
@@ -622,58 +735,58 @@ QString readOutTitle(const TGraphPlot& graph, QPointF data) {
 
 bool zoomTo(const GraphLayout& layout, GraphView& view, const TGraphPlot& graph, QPoint anchor,
             QPoint release) {
-    if (release.x() == anchor.x() || release.y() == anchor.y()) return false;
-    const auto& plot = layout.geometry.plot;
+    if (release.x() == anchor.x() || release.y() == anchor.y() || layout.tooSmall) return false;
+    const auto& plot = layout.picture.plot;
     const QPoint a = clampInto(plot, anchor), b = clampInto(plot, release);
-    const QPointF da = toData(layout, view, graph, 0, a), db = toData(layout, view, graph, 0, b);
+    const QPointF da = toData(layout, graph, 0, a), db = toData(layout, graph, 0, b);
     view.current[0].x = results::zoomAxis(view.full[0].x, da.x(), db.x());
     view.current[0].y = results::zoomAxis(view.full[0].y, da.y(), db.y());
     return true;
 }
 
 void zoomOut(const GraphLayout& layout, GraphView& view, const TGraphPlot& graph, QPoint pointer) {
+    if (layout.tooSmall) return;
     // In three panels the pointer is read against the whole plot rectangle.
-    const auto& plot = layout.geometry.plot;
+    const auto& plot = layout.picture.plot;
     const QPoint p = clampInto(plot, pointer);
-    const double x = results::dataX(plot, view.current[0].x, p.x());
-    const double y = results::dataY(plot, view.current[0].y, p.y(), graph.XOnTop);
+    const auto& shown = layout.picture.shown[0];
+    const double x = results::dataX(plot, shown.x, p.x());
+    const double y = results::dataY(plot, shown.y, p.y(), graph.XOnTop);
     view.current[0].x = results::zoomOutAxis(view.current[0].x, view.full[0].x, x);
     view.current[0].y = results::zoomOutAxis(view.current[0].y, view.full[0].y, y);
 }
 
-QRect placeLegend(const GraphLayout& layout, const QRect& legend, bool reset) {
-    QRect r = legend;
-    if (reset) r.moveBottomRight(QPoint(layout.geometry.plot.right, layout.geometry.plot.bottom));
-    const QRect& client = layout.client;
-    if (r.left() + r.width() > client.left() + client.width())
-        r.moveLeft(client.left() + client.width() - r.width());
-    if (r.left() < client.left()) r.moveLeft(client.left());
-    if (r.top() + r.height() > client.top() + client.height())
-        r.moveTop(client.top() + client.height() - r.height());
-    if (r.top() < client.top()) r.moveTop(client.top());
-    return r;
+void resetZoom(GraphView& view) {
+    view.current = view.full;
 }
 
-QColor curveColour(int activeIndex) {
-    const int i = ((activeIndex % 17) + 17) % 17;
-    return QColor::fromRgb(results::kPalette[i]);
+QColor curveColour(int row, bool blackAndWhite) {
+    if (blackAndWhite) return Qt::black;
+    return QColor::fromRgb(results::curveStyle(row).rgb);
 }
 
-QFont graphFont(int pixelHeight, bool bold) {
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setStyleHint(QFont::Serif);
-    f.setPixelSize(std::max(1, pixelHeight));
-    f.setWeight(bold ? QFont::Bold : QFont::Normal);
+QFont graphFont(double pixelSize, bool bold) {
+    // The family the program's windows really use ("DejaVu Sans", not the
+    // generic "Sans Serif"), so that an SVG names a font its reader has.
+    static const QString family = QFontInfo(QGuiApplication::font()).family();
+    QFont f(family);
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    f.setWeight(bold ? QFont::DemiBold : QFont::Normal);
     return f;
 }
 
-QStringList legendRows(const TGraphPlot& graph, const GraphView& view) {
-    if (!view.legendTexts.isEmpty()) return view.legendTexts;
-    QStringList rows;
-    const auto& curves = graph.List(LineList::Lines);
-    for (int i = 0; i < int(curves.size()); ++i)
-        if (curves[i]->Active) rows << fromStd(graph.DefaultLegendText(i));
-    return rows;
+void drawLegendSample(QPainter& p, const QRectF& box, int row, double penWidth, double markerRadius,
+                      bool blackAndWhite) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const double y = box.center().y();
+    p.setPen(curvePen(row, penWidth, blackAndWhite));
+    p.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+    p.setPen(QPen(curveColour(row, blackAndWhite), penWidth * kMarkerPenPoints / kCurvePoints));
+    p.setBrush(Qt::white);
+    drawMarker(p, QPointF(box.center().x(), y), results::curveStyle(row).marker, markerRadius);
+    p.restore();
 }
 
 } // namespace kelda::graphs

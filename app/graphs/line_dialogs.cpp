@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "kelda/results/graph_plot.h"
+#include "graphs/graph_renderer.h"
+#include "help/help_topics.h"
+#include "kelda/results/curve_style.h"
 #include "widgets/data_edit.h"
 #include "widgets/prompter.h"
 
@@ -23,7 +25,7 @@ namespace {
 const char* const kNoName = "The line must have a name!";
 
 QColor paletteColor(int index) {
-    return QColor::fromRgb(kelda::results::kPalette[((index % 17) + 17) % 17]);
+    return curveColour(index);
 }
 
 QPushButton* plainButton(const QString& caption, QWidget* parent) {
@@ -72,6 +74,7 @@ DialogRunner setDialogRunner(DialogRunner runner) {
 TfrmLineNames::TfrmLineNames(QStringList& names, QWidget* parent)
     : QDialog(parent), m_names(names), m_lbLines(new QListWidget(this)), m_edLine(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("Legend"));
+    help::SetHelpTopic(this, help::topic::kLineDialogs);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     setMinimumSize(195, 167);
 
@@ -138,6 +141,7 @@ TfrmActiveLines::TfrmActiveLines(const QStringList& names, QStringList& states, 
       m_activateAll(plainButton(QStringLiteral("Activate All"), this)),
       m_deactivateAll(plainButton(QStringLiteral("Desactivate All"), this)) {
     setWindowTitle(QStringLiteral("Active Curves"));
+    help::SetHelpTopic(this, help::topic::kLineDialogs);
     setMinimumSize(190, 234);
     while (m_states.size() < m_names.size()) m_states << QString::fromLatin1(kYes);
 
@@ -208,6 +212,7 @@ TfrmGraphCaption::TfrmGraphCaption(const QString& title, bool atTop, QWidget* pa
       m_top(new QRadioButton(QStringLiteral("Top"), this)),
       m_bottom(new QRadioButton(QStringLiteral("Bottom"), this)) {
     setWindowTitle(QStringLiteral("Graph Caption"));
+    help::SetHelpTopic(this, help::topic::kLineDialogs);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     auto* layout = new QVBoxLayout(this);
@@ -243,6 +248,7 @@ bool TfrmGraphCaption::atTop() const {
 
 TdlgFormat::TdlgFormat(QImage& image, QWidget* parent) : QDialog(parent), m_image(image) {
     setWindowTitle(QStringLiteral("Save Attributes"));
+    help::SetHelpTopic(this, help::topic::kPrinting);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     using kelda::data::DataEditDefinition;
@@ -252,9 +258,11 @@ TdlgFormat::TdlgFormat(QImage& image, QWidget* parent) : QDialog(parent), m_imag
     m_deHeight = new TDataEdit(this, height, '.');
     m_deWidth = new TDataEdit(this, width, '.');
     m_dePPI = new TDataEdit(this, ppi, '.');
-    m_deHeight->setNumber(4);
-    m_deWidth->setNumber(6);
-    m_dePPI->setNumber(72);
+    // A figure for a report: 6.5 x 4.5 in, the width of a letter page's
+    // text, at 300 pixels per inch, as printers and journals ask.
+    m_deHeight->setNumber(kDefaultHeightInches);
+    m_deWidth->setNumber(kDefaultWidthInches);
+    m_dePPI->setNumber(kDefaultPpi);
 
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QGridLayout;
@@ -277,7 +285,7 @@ TdlgFormat::TdlgFormat(QImage& image, QWidget* parent) : QDialog(parent), m_imag
         m_colorButtons[i] = new QRadioButton(QString::fromLatin1(captions[i]), group);
         radios->addWidget(m_colorButtons[i]);
     }
-    m_colorButtons[1]->setChecked(true);
+    m_colorButtons[4]->setChecked(true);
     layout->addWidget(group);
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
@@ -337,14 +345,13 @@ QImage TdlgFormat::convertForColors(const QImage& image, Colors colors) {
     case Colors::BlackAndWhite:
         return image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
     case Colors::Colors16: {
-        // The sixteen standard colours hold every colour of the curve palette,
-        // white and the soil column's gray exactly.
+        // Sixteen colours: the ten of the curves, white, and the grays of the
+        // grid, the marks and the soil column.
         QList<QRgb> table;
-        for (unsigned rgb : kelda::results::kPalette) {
-            const QRgb colour = qRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-            if (!table.contains(colour)) table << colour;
-        }
-        table << qRgb(255, 255, 255);
+        for (unsigned rgb : kelda::results::kCurveColours)
+            table << qRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+        table << qRgb(255, 255, 255) << qRgb(0xDC, 0xDC, 0xDC) << qRgb(0xA0, 0xA0, 0xA0)
+              << qRgb(0x80, 0x80, 0x80) << qRgb(0x55, 0x55, 0x55) << qRgb(0x1F, 0x5A, 0x96);
         return image.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither | Qt::AvoidDither);
     }
     case Colors::Colors256:

@@ -108,6 +108,9 @@ class TdlgFormat : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kAbort = 3;
+    static constexpr double kDefaultWidthInches = 6.5;
+    static constexpr double kDefaultHeightInches = 4.5;
+    static constexpr int kDefaultPpi = 300;
     enum class Colors { BlackAndWhite, Colors16, Colors256, HighColor, TrueColor };
 
     explicit TdlgFormat(QImage& image, QWidget* parent = nullptr);
@@ -135,9 +138,9 @@ private:
     TDataEdit* m_dePPI;
     QRadioButton* m_colorButtons[5];
     QPushButton* m_ok;
-    int m_ppi = 72;
-    double m_widthInches = 6.0;
-    double m_heightInches = 4.0;
+    int m_ppi = kDefaultPpi;
+    double m_widthInches = kDefaultWidthInches;
+    double m_heightInches = kDefaultHeightInches;
 };
 
 } // namespace kelda::graphs

@@ -1,22 +1,28 @@
 #include "graphs/plot_form.h"
 
 #include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QSaveFile>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 #include "graphs/line_dialogs.h"
+#include "kelda/results/graph_curves.h"
 #include "widgets/prompter.h"
 
 namespace kelda::graphs {
@@ -26,35 +32,23 @@ using kelda::results::TGraphPlot;
 
 namespace {
 
-// The legend rows as the program has always drawn them: on white, the text
-// 4 pixels from the left edge in the colour of the row's curve.
-class LegendDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        painter->save();
-        painter->fillRect(option.rect, Qt::white);
-        painter->setPen(curveColour(index.row()));
-        painter->setFont(option.font);
-        painter->drawText(option.rect.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          index.data().toString());
-        painter->restore();
+// A legend row's picture: a stretch of its curve's line with its dash pattern
+// and marker, at the window's resolution.
+QIcon sampleIcon(int row, QSize size, qreal ratio, bool shown) {
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    if (shown) {
+        QPainter p(&pixmap);
+        drawLegendSample(p, QRectF(QPointF(1, 0), QSizeF(size.width() - 2, size.height())), row, 1.5, 3.0,
+                         false);
     }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const int rowHeight = option.widget != nullptr ? option.widget->property("rowHeight").toInt() : 0;
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (rowHeight > 0) size.setHeight(rowHeight);
-        return size;
-    }
-};
-
-QString fileNameFromCaption(const QString& caption) {
-    QString name;
-    for (const QChar c : caption)
-        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')) name += c;
-    return name.isEmpty() ? QStringLiteral("Graph") : name;
+    return QIcon(pixmap);
 }
+
+// The user role under which a legend row keeps the curve it lists (-1 for
+// the "+ N more" row).
+constexpr int kCurveRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -64,13 +58,14 @@ TPlotCanvas::TPlotCanvas(TPlotForm* form) : QWidget(form), m_form(form) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(40, 40);
+    setFocusPolicy(Qt::StrongFocus); // Ctrl+C and the context menu key reach the graph
 }
 
 void TPlotCanvas::paintEvent(QPaintEvent* event) {
     m_form->paintCanvas(event);
 }
 void TPlotCanvas::resizeEvent(QResizeEvent*) {
-    m_form->layOut(false);
+    m_form->layOut();
 }
 void TPlotCanvas::mousePressEvent(QMouseEvent* event) {
     m_form->canvasPress(event);
@@ -83,6 +78,11 @@ void TPlotCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 void TPlotCanvas::leaveEvent(QEvent*) {
     if (!m_form->m_zooming) m_form->setWindowTitle(m_form->restingTitle());
+}
+void TPlotCanvas::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = m_form->contextMenu(event->pos());
+    menu->exec(event->globalPos());
+    delete menu;
 }
 
 // -------------------------------------------------------------------- form
@@ -97,8 +97,6 @@ TPlotForm::TPlotForm(TGraphPlot& graph, QWidget* parent)
     white.setColor(QPalette::Window, Qt::white);
     m_canvas->setPalette(white);
     m_canvas->setAutoFillBackground(true);
-    QFont font = graphFont(14);
-    m_canvas->setFont(font);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -108,34 +106,39 @@ TPlotForm::TPlotForm(TGraphPlot& graph, QWidget* parent)
     m_menuBar->addMenu(m_plotMenu);
     // The Plot menu opens with its access key (Alt+P); Ctrl+Z is the main
     // window's Undo everywhere, graph windows included.
+    // Ctrl+C puts the picture on the clipboard.
+    auto* copy = new QShortcut(QKeySequence::Copy, this);
+    copy->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(copy, &QShortcut::activated, this, &TPlotForm::copyToClipboard);
 
-    m_legend->setFrameShape(QFrame::NoFrame);
-    m_legend->setFont(graphFont(15));
-    m_legend->setItemDelegate(new LegendDelegate(m_legend));
+    // The legend: a row per active curve with a check box that shows or
+    // hides it and a picture of its line; kept in a corner of the plot that
+    // holds no curve, or beside the plot, and movable with the mouse.
+    m_legend->setFrameShape(QFrame::Box);
     m_legend->setUniformItemSizes(true);
     m_legend->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_legend->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_legend->setSelectionMode(QAbstractItemView::NoSelection);
     m_legend->setFocusPolicy(Qt::NoFocus);
-    m_legend->setStyleSheet(QStringLiteral("QListWidget { background: white; border: 1px solid gray; }"));
-    m_legend->resize(21, 16);
+    m_legend->setStyleSheet(QStringLiteral("QListWidget { background: white; border: 1px solid #808080; }"));
+    m_legend->setToolTip(QStringLiteral("Tick a curve to show it; drag the legend to move it."));
     m_legend->hide();
     m_legend->viewport()->installEventFilter(this);
+    connect(m_legend, &QListWidget::itemChanged, this, &TPlotForm::legendItemChanged);
 
-    // The page starts with one-inch margins; the page set-up dialog changes them.
     m_printer.setDocName(QString::fromStdString(m_graph.Caption));
+    usePageUnits();
 
     buildMenu();
 
-    // Opening: full ranges from every curve, the first 20 curves active when
-    // the graph limits them, the legend and the curve items of the active
-    // curves, the legend in the plot's bottom-right corner.
+    // Opening: the data's extents, the first 20 curves active when the graph
+    // limits them, the legend and the curve items of the active curves.
     resetRanges(m_graph, m_view);
     activateCurves(m_graph);
     m_activatedCount = m_graph.LineCount(LineList::Lines);
     rebuildCurves();
     resize(800, 600);
-    layOut(true);
+    layOut();
 }
 
 TPlotForm::~TPlotForm() = default;
@@ -158,13 +161,18 @@ void TPlotForm::refresh() {
     }
     m_zooming = false;
     rebuildCurves();
+    usePageUnits();
     setWindowTitle(restingTitle());
-    layOut(false);
+    layOut();
     repaintAll();
 }
 
 QAction* TPlotForm::action(PlotItem item) const {
     return m_items.at(static_cast<size_t>(item));
+}
+
+QAction* TPlotForm::markAction(MarkChoice choice) const {
+    return m_markItems.at(static_cast<size_t>(choice));
 }
 
 QList<QAction*> TPlotForm::curveActions() const {
@@ -179,6 +187,11 @@ int TPlotForm::curveOfRow(int row) const {
 QString TPlotForm::legendRowText(int row) const {
     QListWidgetItem* item = m_legend->item(row);
     return item != nullptr ? item->text() : QString();
+}
+
+bool TPlotForm::legendRowShown(int row) const {
+    QListWidgetItem* item = m_legend->item(row);
+    return item != nullptr && item->checkState() == Qt::Checked;
 }
 
 void TPlotForm::buildMenu() {
@@ -202,6 +215,18 @@ void TPlotForm::buildMenu() {
                                 &TGraphPlot::WidthLine, &TPlotForm::setLineWidth)
                          ->menuAction();
             break;
+        case PlotItem::Marks: {
+            QMenu* marks = m_plotMenu->addMenu(QString::fromLatin1(entry.caption));
+            for (const MarkEntry& mark : kMarkChoices) {
+                QAction* item = marks->addAction(QString::fromLatin1(mark.caption));
+                item->setCheckable(true);
+                const MarkChoice id = mark.id;
+                connect(item, &QAction::triggered, this, [this, id] { toggleMarks(id); });
+                m_markItems.push_back(item);
+            }
+            action = marks->menuAction();
+            break;
+        }
         default:
             action = m_plotMenu->addAction(QString::fromLatin1(entry.caption));
             break;
@@ -210,14 +235,21 @@ void TPlotForm::buildMenu() {
         m_items[static_cast<size_t>(entry.id)] = action;
     }
     m_plotMenu->addSeparator();
-    for (PlotItem checkable : {PlotItem::Legend, PlotItem::SoilLayer, PlotItem::WallGeometry})
+    for (PlotItem checkable : {PlotItem::Legend, PlotItem::SoilLayer, PlotItem::WallGeometry,
+                               PlotItem::FullRange, PlotItem::Normalised})
         action(checkable)->setCheckable(true);
+    action(PlotItem::Copy)->setShortcut(QKeySequence::Copy);
+    action(PlotItem::Copy)->setShortcutContext(Qt::WidgetShortcut); // the window's own Ctrl+C copies
     connect(action(PlotItem::Legend), &QAction::triggered, this, &TPlotForm::toggleLegend);
     connect(action(PlotItem::SoilLayer), &QAction::triggered, this, &TPlotForm::toggleSoilLayer);
     connect(action(PlotItem::WallGeometry), &QAction::triggered, this, &TPlotForm::toggleWallGeometry);
+    connect(action(PlotItem::FullRange), &QAction::triggered, this, &TPlotForm::toggleFullRange);
+    connect(action(PlotItem::Normalised), &QAction::triggered, this, &TPlotForm::toggleNormalised);
     connect(action(PlotItem::Caption), &QAction::triggered, this, &TPlotForm::editTitle);
     connect(action(PlotItem::LineName), &QAction::triggered, this, &TPlotForm::editLegend);
     connect(action(PlotItem::ActiveGraphs), &QAction::triggered, this, &TPlotForm::editActiveCurves);
+    connect(action(PlotItem::ResetZoom), &QAction::triggered, this, &TPlotForm::resetZoom);
+    connect(action(PlotItem::Copy), &QAction::triggered, this, &TPlotForm::copyToClipboard);
     connect(action(PlotItem::Print), &QAction::triggered, this, &TPlotForm::print);
     connect(action(PlotItem::PageSetup), &QAction::triggered, this, &TPlotForm::pageSetup);
     connect(action(PlotItem::Save), &QAction::triggered, this, &TPlotForm::saveToDisk);
@@ -247,6 +279,7 @@ QMenu* TPlotForm::choiceMenu(QMenu* parent, const char* caption, const PlotChoic
 void TPlotForm::updateMenu() {
     PlotWindowState window;
     window.hasActiveCurves = !m_rowCurves.empty();
+    window.zoomed = m_view.current != m_view.full;
     for (const PlotMenuEntry& entry : kPlotMenu) {
         const PlotItemState state = plotItemState(entry.id, m_graph, window);
         QAction* item = action(entry.id);
@@ -254,6 +287,9 @@ void TPlotForm::updateMenu() {
         item->setEnabled(state.enabled);
         if (item->isCheckable()) item->setChecked(state.checked);
     }
+    markAction(MarkChoice::Excavation)->setChecked(m_graph.ShowExcavation);
+    markAction(MarkChoice::WaterTables)->setChecked(m_graph.ShowWaterTables);
+    markAction(MarkChoice::Supports)->setChecked(m_graph.ShowSupports);
     for (QAction* curve : m_curveActions) {
         const int index = curve->data().toInt();
         if (index >= 0 && index < m_graph.LineCount(LineList::Lines))
@@ -263,76 +299,108 @@ void TPlotForm::updateMenu() {
 
 void TPlotForm::rebuildCurves() {
     m_rowCurves.clear();
-    m_rowTexts.clear();
+    QStringList texts;
     const int count = m_graph.LineCount(LineList::Lines);
     for (int i = 0; i < count; ++i) {
         if (!m_graph.Line(LineList::Lines, i).Active) continue;
         m_rowCurves.push_back(i);
-        m_rowTexts << QString::fromStdString(m_graph.DefaultLegendText(i));
+        texts << QString::fromStdString(m_graph.DefaultLegendText(i));
     }
     // Curve items: existing ones take the new curves in place, missing ones
     // are appended, surplus ones removed.
-    while (m_curveActions.size() > m_rowTexts.size()) delete m_curveActions.takeLast();
-    while (m_curveActions.size() < m_rowTexts.size()) {
+    while (m_curveActions.size() > texts.size()) delete m_curveActions.takeLast();
+    while (m_curveActions.size() < texts.size()) {
         QAction* curve = m_plotMenu->addAction(QString());
         curve->setCheckable(true);
         connect(curve, &QAction::triggered, this, [this, curve] { toggleCurve(curve->data().toInt()); });
         m_curveActions << curve;
     }
-    for (int row = 0; row < m_rowTexts.size(); ++row) {
+    for (int row = 0; row < texts.size(); ++row) {
         QAction* curve = m_curveActions[row];
-        curve->setText(m_rowTexts[row]);
+        curve->setText(texts[row]);
         curve->setData(m_rowCurves[static_cast<size_t>(row)]);
         curve->setChecked(m_graph.Line(LineList::Lines, m_rowCurves[static_cast<size_t>(row)]).Shown);
     }
-    m_view.legendTexts = m_rowTexts;
-    refreshLegendTexts();
+    refreshLegendRows();
     sizeLegend();
-    m_legend->setVisible(!m_rowCurves.empty() && m_graph.ShowLegend);
+    m_legend->setVisible(legendWanted());
     updateMenu();
 }
 
-void TPlotForm::refreshLegendTexts() {
-    while (m_legend->count() > m_rowTexts.size()) delete m_legend->takeItem(m_legend->count() - 1);
-    while (m_legend->count() < m_rowTexts.size()) m_legend->addItem(QString());
-    for (int row = 0; row < m_rowTexts.size(); ++row) {
-        const bool shown = m_graph.Line(LineList::Lines, m_rowCurves[static_cast<size_t>(row)]).Shown;
-        m_legend->item(row)->setText(m_rowTexts[row] + (shown ? QStringLiteral(" *") : QString()));
+void TPlotForm::refreshLegendRows() {
+    m_fillingLegend = true;
+    const QString more = QString::fromStdString(kelda::results::moreCurvesText(m_graph));
+    const int rows = int(m_rowCurves.size()) + (more.isEmpty() ? 0 : 1);
+    while (m_legend->count() > rows) delete m_legend->takeItem(m_legend->count() - 1);
+    while (m_legend->count() < rows) m_legend->addItem(QString());
+    const QFontMetrics fm(m_legend->font());
+    const QSize iconSize(fm.height() * 2, fm.height());
+    m_legend->setIconSize(iconSize);
+    for (int row = 0; row < int(m_rowCurves.size()); ++row) {
+        QListWidgetItem* item = m_legend->item(row);
+        const int curve = m_rowCurves[static_cast<size_t>(row)];
+        const bool shown = m_graph.Line(LineList::Lines, curve).Shown;
+        item->setText(QString::fromStdString(m_graph.DefaultLegendText(curve)));
+        item->setData(kCurveRole, curve);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+        item->setForeground(shown ? QColor(Qt::black) : QColor(0x90, 0x90, 0x90));
+        item->setIcon(sampleIcon(row, iconSize, m_legend->devicePixelRatioF(), shown));
+        QFont font = m_legend->font();
+        item->setFont(font);
     }
+    if (!more.isEmpty()) {
+        // The curves beyond the limit: double-click to choose which are drawn.
+        QListWidgetItem* item = m_legend->item(rows - 1);
+        item->setText(more);
+        item->setData(kCurveRole, -1);
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setIcon(QIcon());
+        item->setForeground(QColor(0x40, 0x40, 0x40));
+        QFont italic = m_legend->font();
+        italic.setItalic(true);
+        item->setFont(italic);
+        item->setToolTip(QStringLiteral("Double-click to choose the curves drawn (Plot, Active Curves)."));
+    }
+    m_fillingLegend = false;
 }
 
 void TPlotForm::sizeLegend() {
-    // LegendFont is the legend's base size in points; the Font Size choice
-    // scales it as it scales the graph's texts. Rows are one and a half times
-    // the point size high, never less than the font needs.
-    QFont font = graphFont(15);
-    const int points = std::max(1, m_graph.SizeFont * m_graph.LegendFont / 10);
-    font.setPointSize(points);
-    m_legend->setFont(font);
-    const QFontMetrics metrics(font);
-    const int rowHeight = std::max(points * 3 / 2, metrics.height() + 1);
-    m_legend->setProperty("rowHeight", rowHeight);
-    int widest = 0;
-    for (int row = 0; row < m_rowTexts.size(); ++row)
-        widest = std::max(widest, metrics.horizontalAdvance(m_rowTexts[row] + QStringLiteral(" *")));
-    const int ppi = m_canvas->logicalDpiX();
-    const int width = std::max(21, widest + 4 + ppi / 4);
-    const int height = static_cast<int>(m_rowTexts.size()) * rowHeight + 3;
+    // The window's font, scaled by the Font Size choice as the graph's texts
+    // are; LegendFont records its size in points.
+    QFont font = QApplication::font();
+    const double points = (font.pointSizeF() > 0 ? font.pointSizeF() : 9.0) * m_graph.SizeFont / 10.0;
+    font.setPointSizeF(points);
+    m_graph.LegendFont = std::max(1, int(std::lround(points)));
+    if (font != m_legend->font()) {
+        m_legend->setFont(font);
+        refreshLegendRows();
+    }
     m_legend->doItemsLayout();
+    const int rows = m_legend->count();
+    const int frame = 2 * m_legend->frameWidth();
+    const int width = m_legend->sizeHintForColumn(0) + frame + 6;
+    const int height = rows > 0 ? rows * m_legend->sizeHintForRow(0) + frame : 0;
     m_legend->resize(width, height);
+    m_view.screenLegend = legendWanted() ? QSize(width, height) : QSize();
 }
 
-void TPlotForm::layOut(bool resetLegend) {
-    m_layout =
-        layoutGraph(m_graph, m_view, m_canvas->rect(), m_canvas->logicalDpiX(), m_canvas->logicalDpiY());
-    m_legend->setGeometry(placeLegend(m_layout, m_legend->geometry(), resetLegend));
+bool TPlotForm::legendWanted() const {
+    // A single curve needs no key: the axis titles say what it is.
+    return m_graph.ShowLegend && m_legend->count() > 1;
+}
+
+void TPlotForm::layOut() {
+    m_view.screenLegend = legendWanted() ? m_legend->size() : QSize();
+    m_layout = layoutGraph(m_graph, m_view, m_canvas->rect(), m_canvas);
+    if (m_layout.hasLegend) m_legend->setGeometry(m_layout.legend);
     m_canvas->update();
 }
 
 void TPlotForm::repaintAll() {
-    refreshLegendTexts();
+    refreshLegendRows();
     m_legend->viewport()->update();
-    m_canvas->update();
+    layOut();
 }
 
 GraphView TPlotForm::pictureView(Surface surface) const {
@@ -340,28 +408,63 @@ GraphView TPlotForm::pictureView(Surface surface) const {
     view.surface = surface;
     view.ppiX = 0;
     view.ppiY = 0;
-    view.baseFontHeight = 0;
+    view.pointSize = 0;
+    view.legendPlacedByUser = false;
     return view;
+}
+
+void TPlotForm::usePageUnits() {
+    // Page set-up speaks the project's length unit: millimetres in SI.
+    const QPageLayout::Unit unit = m_graph.Units() == 2 ? QPageLayout::Millimeter : QPageLayout::Inch;
+    QPageLayout page = m_printer.pageLayout();
+    if (page.units() != unit) {
+        page.setUnits(unit);
+        m_printer.setPageLayout(page);
+    }
 }
 
 // ---------------------------------------------------------------- commands
 
 void TPlotForm::toggleLegend() {
     m_graph.ShowLegend = !m_graph.ShowLegend;
-    m_legend->setVisible(m_graph.ShowLegend && !m_rowCurves.empty());
+    m_legend->setVisible(legendWanted());
+    layOut();
     updateMenu();
 }
 
 void TPlotForm::toggleSoilLayer() {
     m_graph.ShowLayers = !m_graph.ShowLayers;
-    layOut(true);
+    layOut();
     updateMenu();
 }
 
 void TPlotForm::toggleWallGeometry() {
     m_graph.ShowWall = !m_graph.ShowWall;
-    layOut(true);
+    layOut();
     updateMenu();
+}
+
+void TPlotForm::toggleMarks(MarkChoice choice) {
+    bool& flag = choice == MarkChoice::Excavation    ? m_graph.ShowExcavation
+                 : choice == MarkChoice::WaterTables ? m_graph.ShowWaterTables
+                                                     : m_graph.ShowSupports;
+    flag = !flag;
+    updateMenu();
+    layOut();
+}
+
+void TPlotForm::toggleFullRange() {
+    m_graph.FullRange = !m_graph.FullRange;
+    resetRanges(m_graph, m_view);
+    updateMenu();
+    layOut();
+}
+
+void TPlotForm::toggleNormalised() {
+    m_graph.Normalised = !m_graph.Normalised;
+    resetRanges(m_graph, m_view);
+    updateMenu();
+    layOut();
 }
 
 void TPlotForm::setMarkers(int every) {
@@ -372,7 +475,7 @@ void TPlotForm::setMarkers(int every) {
 void TPlotForm::setFontSize(int sizeFont) {
     m_graph.SizeFont = sizeFont;
     sizeLegend();
-    layOut(true);
+    layOut();
 }
 
 void TPlotForm::setLineWidth(int widthLine) {
@@ -389,13 +492,20 @@ void TPlotForm::toggleCurve(int curve) {
     repaintAll();
 }
 
+void TPlotForm::legendItemChanged(QListWidgetItem* item) {
+    if (m_fillingLegend || item == nullptr) return;
+    const int curve = item->data(kCurveRole).toInt();
+    if (curve < 0 || curve >= m_graph.LineCount(LineList::Lines)) return;
+    if (m_graph.Line(LineList::Lines, curve).Shown != (item->checkState() == Qt::Checked)) toggleCurve(curve);
+}
+
 void TPlotForm::editTitle() {
     TfrmGraphCaption dialog(QString::fromStdString(m_graph.Title), m_graph.TitleAtTop, this);
     execDialog(dialog);
     // The dialog has no cancel: however it closed, its entries apply.
     m_graph.Title = dialog.title().toStdString();
     m_graph.TitleAtTop = dialog.atTop();
-    layOut(false);
+    layOut();
 }
 
 void TPlotForm::editLegend() {
@@ -406,14 +516,8 @@ void TPlotForm::editLegend() {
     if (execDialog(dialog) != QDialog::Accepted) return;
     for (int i = 0; i < count && i < names.size(); ++i)
         m_graph.Line(LineList::Lines, i).Name = names[i].toStdString();
-    for (int row = 0; row < m_rowTexts.size(); ++row) {
-        m_rowTexts[row] = names.value(m_rowCurves[static_cast<size_t>(row)]);
-        m_curveActions[row]->setText(m_rowTexts[row]);
-    }
-    m_view.legendTexts = m_rowTexts;
-    sizeLegend();
-    layOut(false);
-    repaintAll();
+    rebuildCurves();
+    layOut();
 }
 
 void TPlotForm::editActiveCurves() {
@@ -429,16 +533,62 @@ void TPlotForm::editActiveCurves() {
     for (int i = 0; i < count; ++i)
         m_graph.Line(LineList::Lines, i).Active = states.value(i) == QLatin1String(TfrmActiveLines::kYes);
     rebuildCurves();
-    layOut(false);
-    repaintAll();
+    layOut();
+}
+
+void TPlotForm::resetZoom() {
+    kelda::graphs::resetZoom(m_view);
+    updateMenu();
+    layOut();
+}
+
+void TPlotForm::zoomOutAt(QPoint pointer) {
+    zoomOut(m_layout, m_view, m_graph, pointer);
+    updateMenu();
+    layOut();
+}
+
+void TPlotForm::copyToClipboard() {
+    QApplication::clipboard()->setMimeData(graphMimeData(m_graph, pictureView(Surface::Bitmap)));
+}
+
+QMenu* TPlotForm::contextMenu(QPoint pointer) {
+    auto* menu = new QMenu(this);
+    const bool zoomed = m_view.current != m_view.full;
+    if (zoomed && !m_layout.tooSmall && m_layout.plot.contains(pointer)) {
+        QAction* out = menu->addAction(QStringLiteral("Zoom &Out"));
+        out->setObjectName(QStringLiteral("ZoomOut"));
+        connect(out, &QAction::triggered, this, [this, pointer] { zoomOutAt(pointer); });
+    }
+    QAction* reset = menu->addAction(QStringLiteral("&Reset Zoom"), this, &TPlotForm::resetZoom);
+    reset->setObjectName(QStringLiteral("ResetZoom"));
+    reset->setEnabled(zoomed);
+    menu->addSeparator();
+    QAction* copy = menu->addAction(QStringLiteral("&Copy"), this, &TPlotForm::copyToClipboard);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setObjectName(QStringLiteral("Copy"));
+    menu->addAction(QStringLiteral("&Save Picture..."), this, &TPlotForm::saveToDisk)
+        ->setObjectName(QStringLiteral("SavePicture"));
+    menu->addAction(QStringLiteral("&Print..."), this, &TPlotForm::print)
+        ->setObjectName(QStringLiteral("Print"));
+    menu->addSeparator();
+    QAction* legend = menu->addAction(QStringLiteral("Show &Legend"), this, &TPlotForm::toggleLegend);
+    legend->setObjectName(QStringLiteral("ShowLegend"));
+    legend->setCheckable(true);
+    legend->setChecked(m_graph.ShowLegend);
+    legend->setEnabled(!m_rowCurves.empty());
+    return menu;
 }
 
 void TPlotForm::print() {
     // Printing needs no installed printer: Qt's print dialog always offers
-    // printing to a PDF file, so the command stays enabled.
+    // printing to a PDF file, named after the project and the graph.
     m_printer.setDocName(QString::fromStdString(m_graph.Caption));
+    if (m_printer.outputFileName().isEmpty() || !m_printedBefore)
+        m_printer.setOutputFileName(defaultPicturePath(m_graph, QStringLiteral("pdf")));
     QPrintDialog dialog(&m_printer, this);
     if (execDialog(dialog) != QDialog::Accepted) return;
+    m_printedBefore = true;
     QString error;
     if (!printGraph(m_printer, m_graph, pictureView(Surface::Paper), m_margins, &error))
         kelda::app::prompter().information(this, error);
@@ -446,12 +596,17 @@ void TPlotForm::print() {
 }
 
 void TPlotForm::pageSetup() {
-    const QMarginsF inches(m_margins.left / 1000.0, m_margins.top / 1000.0, m_margins.right / 1000.0,
-                           m_margins.bottom / 1000.0);
-    m_printer.setPageMargins(inches, QPageLayout::Inch);
+    // The dialog speaks the project's length unit (millimetres in SI, inches
+    // otherwise); the margins are kept in thousandths of an inch.
+    usePageUnits();
+    const QPageLayout::Unit unit = m_printer.pageLayout().units();
+    const double perInch = unit == QPageLayout::Millimeter ? 25.4 : 1.0;
+    const QMarginsF margins(m_margins.left * perInch / 1000.0, m_margins.top * perInch / 1000.0,
+                            m_margins.right * perInch / 1000.0, m_margins.bottom * perInch / 1000.0);
+    m_printer.setPageMargins(margins, unit);
     QPageSetupDialog dialog(&m_printer, this);
     if (execDialog(dialog) != QDialog::Accepted) return;
-    // Margins are kept in thousandths of an inch, never below 0.
+    // Never below 0.
     const QMarginsF chosen = m_printer.pageLayout().margins(QPageLayout::Inch);
     const auto thousandths = [](double value) { return std::max(0, int(std::lround(value * 1000.0))); };
     m_margins.left = thousandths(chosen.left());
@@ -461,15 +616,14 @@ void TPlotForm::pageSetup() {
 }
 
 void TPlotForm::saveToDisk() {
-    const QStringList filters{QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("PNG image (*.png)"),
-                              QStringLiteral("SVG drawing (*.svg)")};
+    const QStringList filters{QStringLiteral("PNG image (*.png)"), QStringLiteral("SVG drawing (*.svg)"),
+                              QStringLiteral("PDF document (*.pdf)"), QStringLiteral("Bitmap (*.bmp)")};
     const std::optional<QString> chosen = kelda::app::prompter().saveFile(
-        this, QStringLiteral("Save Graph"),
-        fileNameFromCaption(QString::fromStdString(m_graph.Caption)) + QStringLiteral(".bmp"), filters,
-        QStringLiteral("bmp"));
+        this, QStringLiteral("Save Picture"), defaultPicturePath(m_graph, QStringLiteral("png")), filters,
+        QStringLiteral("png"));
     if (!chosen) return;
     QString fileName = *chosen;
-    if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".bmp");
+    if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".png");
     const PictureFormat format = pictureFormatFor(fileName);
 
     QImage bitmap;
@@ -482,9 +636,9 @@ void TPlotForm::saveToDisk() {
     if (result != QDialog::Accepted) return;
     bitmap = QImage(); // the size is known to fit; the picture is drawn afresh
 
-    const GraphView view = pictureView(Surface::Bitmap);
-    QString error;
-    if (format == PictureFormat::Bmp) {
+    GraphView view = pictureView(Surface::Bitmap);
+    view.blackAndWhite = dialog.colors() == TdlgFormat::Colors::BlackAndWhite;
+    if (format == PictureFormat::Bmp || format == PictureFormat::Png) {
         const QImage picture =
             renderImage(m_graph, view, dialog.widthInches(), dialog.heightInches(), dialog.ppi());
         if (picture.isNull()) {
@@ -495,11 +649,13 @@ void TPlotForm::saveToDisk() {
         // leaves an existing picture as it was.
         QSaveFile file(fileName);
         const QImage converted = TdlgFormat::convertForColors(picture, dialog.colors());
-        if (!file.open(QIODevice::WriteOnly) || !converted.save(&file, "BMP") || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) ||
+            !converted.save(&file, format == PictureFormat::Bmp ? "BMP" : "PNG") || !file.commit()) {
             kelda::app::prompter().information(this, QStringLiteral("Cannot write %1.").arg(fileName));
         }
         return;
     }
+    QString error;
     if (!saveGraphPicture(m_graph, view, fileName, dialog.widthInches(), dialog.heightInches(), dialog.ppi(),
                           &error))
         kelda::app::prompter().information(this, error);
@@ -510,12 +666,8 @@ void TPlotForm::saveToDisk() {
 void TPlotForm::paintCanvas(QPaintEvent*) {
     QPainter painter(m_canvas);
     m_layout = renderGraph(painter, m_graph, m_view, m_canvas->rect());
-    // The window opens in the corner of the plot as first painted, at the
-    // size the workspace gave it.
-    if (m_placeLegendOnPaint) {
-        m_placeLegendOnPaint = false;
-        m_legend->setGeometry(placeLegend(m_layout, m_legend->geometry(), true));
-    }
+    if (m_layout.hasLegend && !m_draggingLegend && m_legend->geometry() != m_layout.legend)
+        m_legend->setGeometry(m_layout.legend);
     if (m_zooming) {
         QPen pen(Qt::black, 1, Qt::DotLine);
         painter.setPen(pen);
@@ -536,15 +688,12 @@ void TPlotForm::canvasPress(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_layout.panelCount == 1) {
         m_zooming = true;
         m_anchor = m_corner = pos;
-    } else if (event->button() == Qt::RightButton) {
-        zoomOut(m_layout, m_view, m_graph, pos);
-        m_canvas->update();
     }
 }
 
 void TPlotForm::canvasMove(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    if (!m_layout.tooSmall) setWindowTitle(readOutTitle(m_graph, readOut(m_layout, m_view, m_graph, pos)));
+    if (!m_layout.tooSmall) setWindowTitle(readOutTitle(m_graph, readOut(m_layout, m_graph, pos)));
     if (m_zooming) {
         m_corner = clampInto(m_layout.plot, pos);
         m_canvas->update();
@@ -555,17 +704,20 @@ void TPlotForm::canvasRelease(QMouseEvent* event) {
     if (!m_zooming || event->button() != Qt::LeftButton) return;
     m_zooming = false;
     zoomTo(m_layout, m_view, m_graph, m_anchor, clampInto(m_layout.plot, event->position().toPoint()));
-    m_canvas->update();
+    updateMenu();
+    layOut();
 }
 
 bool TPlotForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_legend->viewport()) return QWidget::eventFilter(watched, event);
-    // Dragging the legend: it follows the pointer, kept inside the drawing area.
+    // Dragging the legend: it follows the pointer, kept inside the drawing
+    // area, and stays where it is put.
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             m_draggingLegend = true;
+            m_legendMoved = false;
             m_grab = mouse->position().toPoint();
         }
         break;
@@ -573,22 +725,40 @@ bool TPlotForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (m_draggingLegend && (mouse->buttons() & Qt::LeftButton)) {
-            QPoint topLeft = m_legend->pos() + (mouse->position().toPoint() - m_grab);
+            const QPoint delta = mouse->position().toPoint() - m_grab;
+            if (!m_legendMoved && delta.manhattanLength() < QApplication::startDragDistance()) return true;
+            m_legendMoved = true;
+            QPoint topLeft = m_legend->pos() + delta;
             const QSize size = m_legend->size();
             topLeft.setX(std::max(0, std::min(topLeft.x(), m_canvas->width() - size.width())));
             topLeft.setY(std::max(0, std::min(topLeft.y(), m_canvas->height() - size.height())));
             m_legend->move(topLeft);
+            m_view.legendPlacedByUser = true;
+            m_view.userLegend = m_legend->geometry();
             return true;
         }
         break;
     }
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
+        const bool moved = m_legendMoved;
         m_draggingLegend = false;
+        m_legendMoved = false;
+        if (moved) {
+            layOut();
+            return true; // a drag is not a click on a check box
+        }
         break;
+    }
     case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        const int row = m_legend->indexAt(mouse->position().toPoint()).row();
-        if (mouse->button() == Qt::LeftButton && row >= 0) toggleCurve(curveOfRow(row));
+        QListWidgetItem* item = m_legend->itemAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && item != nullptr) {
+            const int curve = item->data(kCurveRole).toInt();
+            if (curve < 0)
+                editActiveCurves();
+            else
+                toggleCurve(curve);
+        }
         return true;
     }
     default:

@@ -3,8 +3,8 @@
 // opening of the window: the ranges (and so the zoom), the legend rows of the
 // active curves, the layout of the last paint. Everything the user chooses
 // about the graph itself — curves shown, names, markers, font size, line
-// width, legend, soil column, title — is written to the component, so it
-// outlives the window.
+// width, legend, soil column, section marks, p-y range, title — is written to
+// the component, so it outlives the window.
 #pragma once
 
 #include <QPrinter>
@@ -18,6 +18,7 @@
 
 class QAction;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QMenuBar;
 
@@ -26,7 +27,7 @@ namespace kelda::graphs {
 class TPlotForm;
 
 // The drawing area below the window's menu bar: paints the graph, reads the
-// mouse out into the title, zooms.
+// mouse out into the title, zooms, and offers the context menu.
 class TPlotCanvas : public QWidget {
 public:
     explicit TPlotCanvas(TPlotForm* form);
@@ -38,6 +39,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     TPlotForm* m_form;
@@ -59,12 +61,15 @@ public:
     QMenu* plotMenu() const { return m_plotMenu; }
     QMenuBar* menuBar() const { return m_menuBar; }
     QAction* action(PlotItem item) const;
+    QAction* markAction(MarkChoice choice) const;
     // The curve items of the Plot menu, one per active curve.
     QList<QAction*> curveActions() const;
     // The index in Lines of the curve of legend row `row`.
     int curveOfRow(int row) const;
-    // The text of legend row `row` as listed (with " *" when shown).
+    // The text of legend row `row` as listed, and whether its curve is shown
+    // (the row's check box).
     QString legendRowText(int row) const;
+    bool legendRowShown(int row) const;
     QPrinter& printer() { return m_printer; }
     const PageMargins& margins() const { return m_margins; }
 
@@ -74,7 +79,7 @@ public:
     // Shows the component as it now stands, in place: the one entry point
     // after a load replaced its curves (Run Analysis, a stage change) or
     // anything else changed them. The full ranges are computed afresh; each
-    // panel keeps its zoom while the zoom still overlaps the new data
+    // panel keeps its zoom while the zoom still shows part of the new data
     // (results::keptZoom). The curves keep their Active flags when their
     // number is unchanged and are activated as on opening otherwise; names
     // and Shown are the component's own. The legend rows and the Plot menu's
@@ -85,20 +90,32 @@ public:
     // caption.
     QString restingTitle() const;
 
-    // The commands of the Plot menu.
+    // The context menu of the drawing at `pointer` (canvas coordinates):
+    // Zoom Out (when zoomed), Reset Zoom, Copy, Save Picture..., Print...,
+    // Show Legend. The caller shows it and deletes it.
+    QMenu* contextMenu(QPoint pointer);
+
+    // The commands of the Plot menu and the context menu.
     void toggleLegend();
     void toggleSoilLayer();
     void toggleWallGeometry();
+    void toggleMarks(MarkChoice choice);
+    void toggleFullRange();
+    void toggleNormalised();
     void setMarkers(int every);
     void setFontSize(int sizeFont);
     void setLineWidth(int widthLine);
     void editTitle();
     void editLegend();
     void editActiveCurves();
+    void resetZoom();
+    void zoomOutAt(QPoint pointer);
+    void copyToClipboard();
     void print();
     void pageSetup();
     void saveToDisk();
-    // Shows or hides curve `curve` of Lines (legend double-click, curve item).
+    // Shows or hides curve `curve` of Lines (legend check box or
+    // double-click, curve item): in every panel, the legend and pictures.
     void toggleCurve(int curve);
 
     static inline const char* const kNoMemory = "There is not enough memory to complete this task.";
@@ -114,41 +131,48 @@ private:
                       int kelda::results::TGraphPlot::*property, void (TPlotForm::*apply)(int));
     // The legend rows and curve items of the active curves, rebuilt.
     void rebuildCurves();
-    void refreshLegendTexts();
-    // Font and size of the legend list from LegendFont and SizeFont.
+    void refreshLegendRows();
+    // Font and size of the legend list from the window's font and SizeFont.
     void sizeLegend();
-    // Recomputes the rectangles; `resetLegend` puts the legend back in the
-    // plot's bottom-right corner.
-    void layOut(bool resetLegend);
+    bool legendWanted() const;
+    // Recomputes the rectangles and places the legend where the layout puts
+    // it (or where the user dragged it).
+    void layOut();
     void repaintAll();
     GraphView pictureView(Surface surface) const;
+    // The page's length unit: millimetres for a project in SI units, inches
+    // otherwise.
+    void usePageUnits();
 
     void paintCanvas(QPaintEvent* event);
     void canvasPress(QMouseEvent* event);
     void canvasMove(QMouseEvent* event);
     void canvasRelease(QMouseEvent* event);
+    void legendItemChanged(QListWidgetItem* item);
 
     kelda::results::TGraphPlot& m_graph;
     GraphView m_view;
     GraphLayout m_layout;
     std::vector<int> m_rowCurves; // curve index in Lines of each legend row
     int m_activatedCount = 0;     // the curve count when the Active flags were last set
-    QStringList m_rowTexts;       // legend texts of the rows, without " *"
 
     QMenuBar* m_menuBar;
     QMenu* m_plotMenu;
     std::vector<QAction*> m_items; // by PlotItem
+    std::vector<QAction*> m_markItems;
     QList<QAction*> m_curveActions;
     TPlotCanvas* m_canvas;
     QListWidget* m_legend;
+    bool m_fillingLegend = false;
 
     bool m_zooming = false;
     QPoint m_anchor, m_corner;
-    bool m_placeLegendOnPaint = true;
     bool m_draggingLegend = false;
+    bool m_legendMoved = false;
     QPoint m_grab;
 
     QPrinter m_printer;
+    bool m_printedBefore = false; // the print dialog's output name is the user's after a print
     PageMargins m_margins;
 };
 

@@ -31,6 +31,21 @@ PlotItemState plotItemState(PlotItem item, const kelda::results::TGraphPlot& gra
     case PlotItem::PageSetup:
         state.enabled = window.canPrint;
         break;
+    case PlotItem::Marks:
+        state.visible = graph.IsDepthGraph() && !graph.Marks.empty();
+        break;
+    case PlotItem::FullRange:
+        state.visible = graph.OffersWorkingRange;
+        state.checked = graph.FullRange;
+        break;
+    case PlotItem::Normalised:
+        state.visible = graph.OffersWorkingRange;
+        state.checked = graph.Normalised;
+        break;
+    case PlotItem::ResetZoom:
+        state.enabled = window.zoomed;
+        break;
+    case PlotItem::Copy:
     case PlotItem::Markers:
     case PlotItem::Caption:
     case PlotItem::LineName:

@@ -18,9 +18,14 @@ enum class PlotItem {
     Markers,
     FontSize,
     LineWidth,
+    Marks,
+    FullRange,
+    Normalised,
     Caption,
     LineName,
     ActiveGraphs,
+    ResetZoom,
+    Copy,
     Print,
     PageSetup,
     Save,
@@ -34,22 +39,42 @@ struct PlotMenuEntry {
 };
 
 // The fixed items in menu order; with the two separators they take the first
-// 14 positions, and the curve items follow (legend row i is item 14 + i).
-inline constexpr std::array<PlotMenuEntry, 12> kPlotMenu{{
+// 19 positions, and the curve items follow (legend row i is item 19 + i).
+// Section Marks, the p-y range and the normalised p-y curves, Reset Zoom and
+// Copy join the items the Plot menu has always had.
+inline constexpr std::array<PlotMenuEntry, 17> kPlotMenu{{
     {PlotItem::Legend, "PlotLegend", "Show &Legend", false},
     {PlotItem::SoilLayer, "PlotSoilLayer", "Show &Soil Layer", false},
     {PlotItem::WallGeometry, "ShowWallGeometry", "Show &Wall Geometry", false},
     {PlotItem::Markers, "PlotMarkers", "Show &Markers", false},
     {PlotItem::FontSize, "FontSize", "&Font Size", false},
     {PlotItem::LineWidth, "LineWidth", "&Line Width", false},
+    {PlotItem::Marks, "SectionMarks", "Section Mar&ks", false},
+    {PlotItem::FullRange, "FullRange", "Full &Range of the Curves", false},
+    {PlotItem::Normalised, "Normalised", "&Normalised: p/pult against y/y50", false},
     {PlotItem::Caption, "PlotCaption", "&Graph Title", false},
     {PlotItem::LineName, "mLineName", "&Edit Legend", false},
     {PlotItem::ActiveGraphs, "ActiveGraphs", "&Active Curves", false},
-    {PlotItem::Print, "PlotPrint", "&Print...", true},
+    {PlotItem::ResetZoom, "ResetZoom", "Reset &Zoom", true},
+    {PlotItem::Copy, "PlotCopy", "&Copy", false},
+    {PlotItem::Print, "PlotPrint", "&Print...", false},
     {PlotItem::PageSetup, "PlotPage", "P&age Setup", false},
     {PlotItem::Save, "PlotSave", "&Save To Disk...", false},
 }};
-inline constexpr int kFirstCurveItem = 14;
+inline constexpr int kFirstCurveItem = 19;
+
+// The Section Marks submenu: which levels of the section the depth graphs
+// draw.
+enum class MarkChoice { Excavation, WaterTables, Supports };
+struct MarkEntry {
+    MarkChoice id;
+    const char* caption;
+};
+inline constexpr std::array<MarkEntry, 3> kMarkChoices{{
+    {MarkChoice::Excavation, "&Excavation Level"},
+    {MarkChoice::WaterTables, "&Water Tables"},
+    {MarkChoice::Supports, "&Supports (Restraints, Springs, Anchors)"},
+}};
 
 // A radio choice of a submenu and the value it sets.
 struct PlotChoice {
@@ -95,6 +120,7 @@ struct PlotItemState {
 struct PlotWindowState {
     bool hasActiveCurves = false; // the legend has rows
     bool canPrint = true;         // printing to PDF needs no installed printer
+    bool zoomed = false;          // a panel shows less than its data
 };
 
 PlotItemState plotItemState(PlotItem item, const kelda::results::TGraphPlot& graph,

@@ -141,6 +141,9 @@ bool graphThree(const CommandContext& c) {
 bool graphPressure(const CommandContext& c) {
     return GraphsUsable(c) && c.graphs.pressure;
 }
+bool graphCombined(const CommandContext& c) {
+    return GraphsUsable(c) && c.graphs.combined;
+}
 
 using C = CommandId;
 
@@ -221,7 +224,7 @@ const std::vector<CommandSpec> kCommands = {
     {C::GraphDeflectionMomentShear, "&Deflection, Moment and Shear", "",
      "Deflection, Moment and Shear Diagram", false, 0, 0, graphThree},
     {C::GraphPressure, "Earth &Pressure Distribution", "", "Pressure Diagram", false, 0, 0, graphPressure},
-    {C::GraphPressureCombined, "Earth Pressure Combined", "", "", false, 0, 0, GraphsUsable},
+    {C::GraphPressureCombined, "Earth Pressure Combined", "", "", false, 0, 0, graphCombined},
     // Window
     {C::WindowCascade, "&Cascade"},
     {C::WindowArrange, "&Arrange Icons"},

@@ -77,7 +77,7 @@ def run_batch(items, report=False, py_curves=True):
 def run_packed(data, report=False, py_curves=True):
     """A batch run on a Dask worker: the runs come back as one block of
     bytes, which costs far less to send than a list of runs."""
-    return _kelda.pack(_kelda.run_batch(list(data), report, py_curves))
+    return _kelda.run_packed(list(data), report, py_curves)
 
 
 def run_many(walls, workers=None, client=None, *, report=False, py_curves=True, chunk_size=None, progress=False):

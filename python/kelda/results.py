@@ -169,6 +169,8 @@ class Problem:
     @property
     def py_curves(self):
         """The p-y curve each station with soil support used, top down."""
+        if not self._output.py_curves:
+            raise ValueError("the run did not gather the p-y curves: run it with py_curves=True")
         if self._py_curves is None:
             station, depth, start, y, p = self._output.curves(self._index)
             self._py_curves = tuple(

@@ -224,6 +224,7 @@ PYBIND11_MODULE(_kelda, m) {
         .def_property_readonly("ending", [](const RunOutput& r) { return text(r.ending); })
         .def_property_readonly("message", [](const RunOutput& r) { return text(r.message); })
         .def_property_readonly("input_error", [](const RunOutput& r) { return r.inputError; })
+        .def_property_readonly("py_curves", [](const RunOutput& r) { return r.pyCurves; })
         .def_property_readonly("problem_count", [](const RunOutput& r) { return r.problems.size(); })
         .def_property_readonly("report", [](const RunOutput& r) { return py::bytes(r.report); })
         .def_property_readonly("plot", [](const RunOutput& r) { return py::bytes(r.plot); })
@@ -284,6 +285,26 @@ PYBIND11_MODULE(_kelda, m) {
         }
         return packed;
     });
+    // A batch run whose runs are packed as they are made: a Dask worker keeps
+    // one run at a time besides the block it sends.
+    m.def(
+        "run_packed",
+        [](const py::list& items, bool texts, bool pyCurves) {
+            std::vector<std::variant<Project, std::string>> batch;
+            for (const py::handle& h : items) batch.push_back(runItem(h));
+            std::string packed;
+            {
+                py::gil_scoped_release unlocked;
+                for (std::size_t i = 0; i < batch.size(); ++i) {
+                    const RunHandle run = runOne(batch[i], RunOptions{texts, pyCurves});
+                    kelda::python::appendPacked(packed, *run);
+                    if (i == 0) packed.reserve(packed.size() * batch.size() + packed.size() / 8);
+                }
+            }
+            if (packed.empty()) packed.assign(sizeof(std::uint32_t), '\0');
+            return py::bytes(packed);
+        },
+        py::arg("items"), py::arg("texts") = false, py::arg("py_curves") = true);
     m.def("unpack", [](const py::bytes& packed) {
         const std::string_view bytes(packed);
         try {

@@ -187,7 +187,7 @@ std::string endingMessage(const RunSummary& summary, const std::string& console)
 
 // ---- the byte form of a run
 
-constexpr std::uint32_t kMagic = 0x4b4c5231; // "KLR1"
+constexpr std::uint32_t kMagic = 0x4b4c5232; // "KLR2"
 
 // Writes the byte form into a sink: a counter first, for the size, then
 // the buffer itself, so that a run is copied once.
@@ -232,6 +232,7 @@ template <typename Sink> void writeRun(Writer<Sink>& w, const RunOutput& run) {
     w.text(run.ending);
     w.text(run.message);
     w.u32(run.inputError ? 1 : 0);
+    w.u32(run.pyCurves ? 1 : 0);
     w.text(run.report);
     w.text(run.plot);
     w.text(run.notes);
@@ -348,6 +349,7 @@ RunOutput runText(std::string_view text, const RunLayout& layout, const RunOptio
                                    : runAnalysis(data, discarded, discarded, discarded, console, gather);
 
     RunOutput out;
+    out.pyCurves = options.pyCurves;
     out.console = console.str();
     if (options.texts) {
         out.report = report.str();
@@ -392,6 +394,7 @@ RunOutput RunOutput::deserialize(std::string_view bytes) {
     out.ending = r.text();
     out.message = r.text();
     out.inputError = r.u32() != 0;
+    out.pyCurves = r.u32() != 0;
     out.report = r.text();
     out.plot = r.text();
     out.notes = r.text();
@@ -456,6 +459,21 @@ void packInto(const std::vector<std::shared_ptr<RunOutput>>& runs, char* buffer)
         w.u32(static_cast<std::uint32_t>(serializedSize(*run)));
         writeRun(w, *run);
     }
+}
+
+void appendPacked(std::string& packed, const RunOutput& run) {
+    if (packed.empty()) packed.assign(sizeof(std::uint32_t), '\0');
+    const std::size_t size = serializedSize(run);
+    const std::size_t at = packed.size();
+    packed.resize(at + sizeof(std::uint32_t) + size);
+    Filler filler{packed.data() + at};
+    Writer<Filler> w(filler);
+    w.u32(static_cast<std::uint32_t>(size));
+    writeRun(w, run);
+    std::uint32_t count = 0;
+    std::memcpy(&count, packed.data(), sizeof count);
+    ++count;
+    std::memcpy(packed.data(), &count, sizeof count);
 }
 
 std::vector<std::shared_ptr<RunOutput>> unpackRuns(std::string_view packed) {

@@ -65,6 +65,7 @@ struct RunOutput {
     std::string ending = "completed"; // the worst ending of the problems
     std::string message;              // the error's text when the run ended in an error
     bool inputError = false;          // the engine's reader refused the data
+    bool pyCurves = true;             // the p-y curves each station used were gathered
     std::vector<ProblemOutput> problems;
     // With RunOptions::texts: the report, the plot data and the notes as
     // the files would hold them. Always: the engine's console messages.
@@ -79,6 +80,8 @@ struct RunOutput {
 // bytes, and back (std::invalid_argument for bytes that are not such a block).
 std::size_t packedSize(const std::vector<std::shared_ptr<RunOutput>>& runs);
 void packInto(const std::vector<std::shared_ptr<RunOutput>>& runs, char* buffer);
+// Adds one run to a block of packed runs (an empty string is an empty block).
+void appendPacked(std::string& packed, const RunOutput& run);
 std::vector<std::shared_ptr<RunOutput>> unpackRuns(std::string_view packed);
 
 RunLayout layoutOf(const WallProject& project);

@@ -154,7 +154,7 @@ struct ColumnMap {
     Conversion conversion;
 };
 
-struct TableSpec {
+struct TableLayout {
     std::string_view name;
     GridTable ProjectTables::*table;
     TableKind kind;
@@ -169,9 +169,9 @@ bool soilInUse(const TProgramData& p) {
     return p.EarthPressureOption > 1 || p.PYOption == 2;
 }
 
-const std::vector<TableSpec>& tableSpecs() {
+const std::vector<TableLayout>& tableLayouts() {
     using C = Conversion;
-    static const std::vector<TableSpec> specs = {
+    static const std::vector<TableLayout> layouts = {
         {"restraints",
          &ProjectTables::soillayer,
          TableKind::Plain,
@@ -242,11 +242,11 @@ const std::vector<TableSpec>& tableSpecs() {
          [](const TProgramData& p) { return p.UseEICurves; },
          [](TProgramData& p, bool on) { p.UseEICurves = on; }},
     };
-    return specs;
+    return layouts;
 }
 
-const TableSpec& tableSpec(std::string_view name) {
-    for (const TableSpec& s : tableSpecs())
+const TableLayout& tableLayout(std::string_view name) {
+    for (const TableLayout& s : tableLayouts())
         if (s.name == name) return s;
     throw ChangeError("no table named " + std::string(name));
 }
@@ -291,15 +291,15 @@ void setPoints(GridTable* curve, const Row& row, std::size_t first, std::string_
     }
 }
 
-Rows readTable(const TProgramData& p, const TableSpec& spec) {
+Rows readTable(const TProgramData& p, const TableLayout& layout) {
     Rows rows;
-    if (!spec.inUse(p)) return rows;
-    const GridTable& t = p.Tables().*spec.table;
+    if (!layout.inUse(p)) return rows;
+    const GridTable& t = p.Tables().*layout.table;
     for (int r = 0; r < t.rowCount(); ++r) {
         Row row;
-        switch (spec.kind) {
+        switch (layout.kind) {
         case TableKind::Plain:
-            for (const ColumnMap& c : spec.columns)
+            for (const ColumnMap& c : layout.columns)
                 row.push_back(toFile(c.conversion, t.units(), cellValue(t, c.column, r)));
             break;
         case TableKind::Layers: {
@@ -329,9 +329,9 @@ Rows readTable(const TProgramData& p, const TableSpec& spec) {
     return rows;
 }
 
-void writeTable(TProgramData& p, const TableSpec& spec, const Rows& rows) {
-    GridTable& t = p.Tables().*spec.table;
-    const std::string name(spec.name);
+void writeTable(TProgramData& p, const TableLayout& layout, const Rows& rows) {
+    GridTable& t = p.Tables().*layout.table;
+    const std::string name(layout.name);
     // Fresh rows: a soil type written into a row replaces its parameter table
     // only when the type changes.
     t.setRowCount(0);
@@ -339,13 +339,13 @@ void writeTable(TProgramData& p, const TableSpec& spec, const Rows& rows) {
     for (int r = 0; r < t.rowCount(); ++r) {
         const Row& row = rows[static_cast<std::size_t>(r)];
         const std::string where = name + " row " + std::to_string(r + 1);
-        switch (spec.kind) {
+        switch (layout.kind) {
         case TableKind::Plain:
-            if (row.size() != spec.columns.size())
+            if (row.size() != layout.columns.size())
                 throw ChangeError(where + " holds " + std::to_string(row.size()) + " values, not " +
-                                  std::to_string(spec.columns.size()));
+                                  std::to_string(layout.columns.size()));
             for (std::size_t k = 0; k < row.size(); ++k) {
-                const ColumnMap& c = spec.columns[k];
+                const ColumnMap& c = layout.columns[k];
                 setCell(t, c.column, r, toHeld(c.conversion, t.units(), row[k]));
             }
             break;
@@ -382,7 +382,7 @@ void writeTable(TProgramData& p, const TableSpec& spec, const Rows& rows) {
             break;
         }
     }
-    if (spec.setUse != nullptr) spec.setUse(p, !rows.empty());
+    if (layout.setUse != nullptr) layout.setUse(p, !rows.empty());
 }
 
 void setScalar(TProgramData& p, std::string_view name, double value) {
@@ -418,13 +418,13 @@ std::vector<std::string> apply(TProgramData& p, const BlockChanges& changes) {
         // A table given anew in the same change is taken as it is given.
         std::erase_if(report.shifts, [&](const data::NodeShift& shift) {
             for (const auto& [name, rows] : changes.tables)
-                if ((p.Tables().*tableSpec(name).table).caption() == shift.table) return true;
+                if ((p.Tables().*tableLayout(name).table).caption() == shift.table) return true;
             return false;
         });
         notes = report.detailLines(p.Units);
     }
     for (const auto& [name, value] : changes.scalars) setScalar(p, name, value);
-    for (const auto& [name, rows] : changes.tables) writeTable(p, tableSpec(name), rows);
+    for (const auto& [name, rows] : changes.tables) writeTable(p, tableLayout(name), rows);
     return notes;
 }
 
@@ -653,7 +653,7 @@ double WallProject::scalar(int b, std::string_view name) const {
 }
 
 Rows WallProject::table(int b, std::string_view name) const {
-    return readTable(block(b), tableSpec(name));
+    return readTable(block(b), tableLayout(name));
 }
 
 std::vector<std::string> WallProject::scalarNames() {
@@ -666,7 +666,7 @@ std::vector<std::string> WallProject::scalarNames() {
 
 std::vector<std::string> WallProject::tableNames() {
     std::vector<std::string> names;
-    for (const TableSpec& s : tableSpecs()) names.emplace_back(s.name);
+    for (const TableLayout& s : tableLayouts()) names.emplace_back(s.name);
     return names;
 }
 
@@ -674,10 +674,10 @@ std::pair<int, int> WallProject::tableRowLimits(std::string_view name) {
     const auto limits = [](const data::TableDefinition& d) { return std::pair{d.minRows, d.maxRows}; };
     if (name == "py_curve_points") return limits(data::PYCurve2Definition());
     if (name == "ei_curve_points") return limits(data::Rows2Definition());
-    const TableSpec& spec = tableSpec(name);
+    const TableLayout& layout = tableLayout(name);
     // The tables of a fresh project carry the program's definitions.
     static const TProgramData fresh;
-    const GridTable& t = fresh.Tables().*spec.table;
+    const GridTable& t = fresh.Tables().*layout.table;
     return {t.minRows(), t.maxRows()};
 }
 

@@ -151,3 +151,10 @@ def test_a_result_pickles_whole():
         assert a.name == b.name and a.shear.tolist() == b.shear.tolist()
         assert [c.p.tolist() for c in a.py_curves] == [c.p.tolist() for c in b.py_curves]
 
+
+
+def test_a_run_without_the_p_y_curves_says_so():
+    problem = kelda.run(SOURCE / "examples" / "tied-back.kl4d", py_curves=False).problems[0]
+    with pytest.raises(ValueError, match="run it with py_curves=True"):
+        problem.py_curves
+    assert problem.moment.tolist() == kelda.run(SOURCE / "examples" / "tied-back.kl4d").problems[0].moment.tolist()

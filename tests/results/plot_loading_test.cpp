@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "kelda/data/program_data.h"
 
@@ -171,15 +172,16 @@ TEST_F(PlotFiles, TheEightGraphsBeforeAnyLoad) {
     };
     GraphSet& s = graphs_;
     for (const Row& r : std::vector<Row>{
-             {&s.pltPY, "p-y Curves", "Depth", "y", "L", "p", "F/L", false},
+             {&s.pltPY, "p-y Curves", "Depth", "Deflection, y", "L", "Soil Resistance, p", "F/L", false},
              {&s.pltDef, "Deflection vs Depth", "Load #", "Deflection", "L", "Depth", "", true},
-             {&s.pltMom, "Moment Depth", "Load #", "Bending Moment", "", "Depth", "", true},
+             {&s.pltMom, "Moment vs Depth", "Load #", "Bending Moment", "", "Depth", "", true},
              {&s.pltShear, "Shear vs Depth", "Load #", "Shear", "", "Depth", "", true},
-             {&s.pltSoil, "Soil Reaction vs Depth", "Load #", "Reaction", "F", "Depth", "", true},
+             {&s.pltSoil, "Soil Reaction vs Depth", "Load #", "Soil Reaction", "F/node", "Depth", "", true},
              {&s.pltDMS, "Deflection, Moment, Shear vs Depth", "Curve #", "Deflection", "L", "Depth", "",
               true},
-             {&s.pltLD, "Load vs Top Deflection", "Curve #", "Distributed load", "F/L", "Depth", "", true},
-             {&s.PltCombine, "", "Curve #", "", "F/L", "Depth", "L2", true},
+             {&s.pltLD, "Earth Pressure vs Depth", "Curve #", "Earth Pressure", "F/L", "Depth", "", true},
+             {&s.PltCombine, "Earth Pressure Combined", "Curve #", "Earth Pressure", "F/L", "Depth", "L2",
+              true},
          }) {
         SCOPED_TRACE(r.caption);
         EXPECT_EQ(r.g->Caption, r.caption);
@@ -193,7 +195,10 @@ TEST_F(PlotFiles, TheEightGraphsBeforeAnyLoad) {
         EXPECT_FALSE(r.g->ShowThree);
         EXPECT_EQ(r.g->Markers, 1);
         EXPECT_EQ(r.g->Units(), 1);
+        EXPECT_EQ(r.g->OffersWorkingRange, r.g == &s.pltPY);
     }
+    const auto graphs = s.all();
+    for (std::size_t i = 0; i < graphs.size(); ++i) EXPECT_EQ(graphs[i]->PictureName, GraphNames()[i]);
 }
 
 // Real engine output: the names of the result sets and what the menus offer.
@@ -206,11 +211,11 @@ TEST_F(PlotFiles, EngineOutputSetNamesAndAvailability) {
         int units;
     };
     for (const Case& c : std::vector<Case>{
-             {"cantilever", false, {"Load #1"}, "Curve #1", 2},
-             {"tied-back", false, {"Load #1"}, "Curve #1", 1},
+             {"cantilever", false, {"Results"}, "Results", 2},
+             {"tied-back", false, {"Results"}, "Results", 1},
              {"short-long-term", true, {"Short-Term", "Long-Term"}, "Short-Term", 2},
              {"three-stages", false, {"Stage: 1", "Stage: 2", "Stage: 3"}, "Stage: 1", 2},
-             {"py-sand-over-rock", false, {"Load #1"}, "Curve #1", 2},
+             {"py-sand-over-rock", false, {"Results"}, "Results", 2},
          }) {
         SCOPED_TRACE(c.name);
         ProjectForGraphs project;
@@ -222,12 +227,13 @@ TEST_F(PlotFiles, EngineOutputSetNamesAndAvailability) {
         EXPECT_EQ(legends(graphs_.pltSoil), c.results);
         EXPECT_EQ(graphs_.pltDMS.DefaultLegendText(0), c.dms);
         EXPECT_EQ(graphs_.pltLD.LineCount(L::Lines), static_cast<int>(c.results.size()));
-        EXPECT_EQ(graphs_.pltLD.DefaultLegendText(0), "Curve #1");
+        // The earth pressure of each set carries the set's name too.
+        EXPECT_EQ(legends(graphs_.pltLD), c.results);
         EXPECT_TRUE(graphs_.pltDMS.ShowThree);
         EXPECT_EQ(graphs_.pltDMS.LineCount(L::Lines3), static_cast<int>(c.results.size()));
         for (TGraphPlot* g : graphs_.all()) EXPECT_EQ(g->Units(), c.units);
         const GraphAvailability a = AvailableGraphs(graphs_);
-        EXPECT_TRUE(a.deflection && a.moment && a.shear && a.reaction && a.pressure);
+        EXPECT_TRUE(a.deflection && a.moment && a.shear && a.reaction && a.pressure && a.combined);
         EXPECT_EQ(a.pyCurves, graphs_.pltPY.LineCount(L::Lines) > 0);
         // Every curve of a list has the same number of points.
         for (TGraphPlot* g : graphs_.all())
@@ -245,21 +251,27 @@ TEST_F(PlotFiles, EarthPressureCountZeroLeavesEmptyPressureCurves) {
     EXPECT_EQ(graphs_.PltCombine.PointCount(L::Lines), 0);
     const GraphAvailability a = AvailableGraphs(graphs_);
     EXPECT_FALSE(a.pressure);
+    EXPECT_FALSE(a.combined); // "Earth Pressure Combined" has nothing to show
     EXPECT_FALSE(a.pyCurves);
     EXPECT_TRUE(a.deflection);
 }
 
 TEST_F(PlotFiles, ASingleResultPointOffersNoGraph) {
-    ASSERT_TRUE(load(plotText({{2, pressurePoints(1), {{1.0, {{0.0, 0.0}}}}, 1, resultRows(1)}})));
+    ASSERT_TRUE(load(plotText({{2, pressurePoints(1), {{1.0, {{0.0, 0.0}}}}, 1, resultRows(2)}})));
     const GraphAvailability a = AvailableGraphs(graphs_);
-    EXPECT_FALSE(a.pyCurves || a.deflection || a.moment || a.shear || a.reaction || a.pressure);
+    EXPECT_FALSE(a.pyCurves || a.deflection || a.moment || a.shear || a.reaction || a.pressure || a.combined);
 }
 
 TEST_F(PlotFiles, ValuesGoToTheirGraphs) {
     SetSpec s{
         2, {{3.0, 30.0, 20.0, 10.0}, {4.0, 40.0, 25.0, 15.0}}, {{2.5, {{0.0, 0.0}, {0.1, -5.0}}}}, 1, {}};
-    s.rows = {{0.0, 0.02, 0.0, 1.5, 0.0}, {0.5, 0.01, 7.0, -2.0, -3.0}};
+    // The last row is the station below the tip: not part of the wall.
+    s.rows = {{0.0, 0.02, 0.0, 1.5, 0.0}, {0.5, 0.01, 7.0, -2.0, -3.0}, {1.0, 0.1, 0.0, 9.0, 99.0}};
     ASSERT_TRUE(load(plotText({s})));
+    for (TGraphPlot* g :
+         {&graphs_.pltDef, &graphs_.pltMom, &graphs_.pltShear, &graphs_.pltSoil, &graphs_.pltDMS})
+        EXPECT_EQ(g->Line(L::Lines, 0).Points.size(), 2U) << g->Caption;
+    EXPECT_EQ(graphs_.pltLD.WallTip, 0.5);
     const auto point = [](const TGraphPlot& g, L list, int line, int i) {
         const TFloatPoint& p = g.Line(list, line).Points.at(static_cast<std::size_t>(i));
         return std::pair(p.X, p.Y);
@@ -273,7 +285,7 @@ TEST_F(PlotFiles, ValuesGoToTheirGraphs) {
     EXPECT_EQ(graphs_.PltCombine.DefaultLegendText(1), "from Soils ");
     EXPECT_EQ(graphs_.PltCombine.DefaultLegendText(2), "from Surcharge Loads");
     EXPECT_EQ(point(graphs_.pltPY, L::Lines, 0, 1), P(0.1, -5.0));
-    EXPECT_EQ(graphs_.pltPY.DefaultLegendText(0), "Depth2.5");
+    EXPECT_EQ(graphs_.pltPY.DefaultLegendText(0), "z = 2.50 m");
     EXPECT_EQ(point(graphs_.pltDef, L::Lines, 0, 1), P(0.01, 0.5));
     EXPECT_EQ(point(graphs_.pltMom, L::Lines, 0, 1), P(7.0, 0.5));
     EXPECT_EQ(point(graphs_.pltShear, L::Lines, 0, 1), P(-2.0, 0.5));
@@ -295,7 +307,7 @@ TEST_F(PlotFiles, ValuesGoToTheirGraphs) {
 TEST_F(PlotFiles, EnglishDepthsInFeetAndForcesInKips) {
     SetSpec s{
         1, {{120.0, 5.0, 5.0, 0.0}, {240.0, 6.0, 6.0, 0.0}}, {{120.0, {{0.0, 0.0}, {1.0, 2.0}}}}, 1, {}};
-    s.rows = {{0.0, 0.5, 0.0, 0.0, 0.0}, {120.0, 0.25, 25000.0, 3000.0, 40.0}};
+    s.rows = {{0.0, 0.5, 0.0, 0.0, 0.0}, {120.0, 0.25, 25000.0, 3000.0, 40.0}, {240.0, 0.0, 0.0, 0.0, 0.0}};
     ProjectForGraphs english;
     english.units = 1;
     ASSERT_TRUE(load(plotText({s}), english));
@@ -308,7 +320,9 @@ TEST_F(PlotFiles, EnglishDepthsInFeetAndForcesInKips) {
     EXPECT_DOUBLE_EQ(graphs_.pltDef.Line(L::Lines, 0).Points[1].X, 0.25);  // deflections in inches
     EXPECT_DOUBLE_EQ(graphs_.pltLD.Line(L::Lines, 0).Points[0].Y, 10.0);
     EXPECT_DOUBLE_EQ(graphs_.PltCombine.Line(L::Lines, 0).Points[1].Y, 20.0);
-    EXPECT_EQ(graphs_.pltPY.DefaultLegendText(0), "Depth120"); // the curve depth as written
+    // A p-y curve is named by its depth in the unit of the depth axes.
+    EXPECT_EQ(graphs_.pltPY.DefaultLegendText(0), "z = 10.00 ft");
+    EXPECT_EQ(graphs_.pltPY.DepthUnit, "ft");
     EXPECT_EQ(graphs_.pltDef.YCaption, "Depth (ft)");
     EXPECT_EQ(graphs_.pltMom.XCaption, "Bending Moment (in-kips)");
     EXPECT_EQ(graphs_.pltShear.XCaption, "Shear (kips)");
@@ -332,10 +346,11 @@ TEST_F(PlotFiles, StagesOfDifferentLengthsAreEvenedOut) {
         EXPECT_EQ(first[static_cast<std::size_t>(i)].X, 110.0) << i;
         EXPECT_EQ(first[static_cast<std::size_t>(i)].Y, 11.0) << i;
     }
-    EXPECT_EQ(graphs_.pltLD.DefaultLegendText(1), "Curve #2");
-    EXPECT_EQ(graphs_.pltDef.Line(L::Lines, 0).Points.size(), 8U);
-    EXPECT_EQ(graphs_.pltDMS.Line(L::Lines3, 0).Points.size(), 8U);
-    EXPECT_EQ(graphs_.pltDMS.Line(L::Lines3, 0).Points[7].Y, 2.5); // its last depth repeated
+    EXPECT_EQ(graphs_.pltLD.DefaultLegendText(1), "Stage: 2");
+    // Eight rows: seven stations on the wall and the one below its tip.
+    EXPECT_EQ(graphs_.pltDef.Line(L::Lines, 0).Points.size(), 7U);
+    EXPECT_EQ(graphs_.pltDMS.Line(L::Lines3, 0).Points.size(), 7U);
+    EXPECT_EQ(graphs_.pltDMS.Line(L::Lines3, 0).Points[6].Y, 2.0); // its last depth repeated
     // The p-y curves are the last set's, evened out among themselves.
     ASSERT_EQ(graphs_.pltPY.LineCount(L::Lines), 2);
     EXPECT_EQ(graphs_.pltPY.Line(L::Lines, 1).Points.size(), 3U);
@@ -366,7 +381,7 @@ TEST_F(PlotFiles, LongAndShortCurvesKeepMemoryProportionalToTheFile) {
     EXPECT_EQ(graphs_.pltPY.LineCount(L::Lines), 1001);
     EXPECT_EQ(graphs_.pltPY.Line(L::Lines, 0).Points.size(), 3000U);
     EXPECT_EQ(graphs_.pltDef.LineCount(L::Lines), 1000);
-    EXPECT_EQ(graphs_.pltDef.Line(L::Lines, 0).Points.size(), 1000U);
+    EXPECT_EQ(graphs_.pltDef.Line(L::Lines, 0).Points.size(), 999U);
 }
 
 TEST_F(PlotFiles, ALaterSetCountGrowsTheResultGraphs) {
@@ -389,8 +404,8 @@ TEST_F(PlotFiles, ASingleSetFileAfterAStagedOneHasNoStageNames) {
     ASSERT_TRUE(LoadPlotData(golden("three-stages"), graphs_, si(), &error_));
     graphs_.pltDef.Line(L::Lines, 1).Shown = false;
     ASSERT_TRUE(LoadPlotData(golden("py-sand-over-rock"), graphs_, si(), &error_));
-    EXPECT_EQ(legends(graphs_.pltDef), std::vector<std::string>{"Load #1"});
-    EXPECT_EQ(legends(graphs_.pltDMS), std::vector<std::string>{"Curve #1"});
+    EXPECT_EQ(legends(graphs_.pltDef), std::vector<std::string>{"Results"});
+    EXPECT_EQ(legends(graphs_.pltDMS), std::vector<std::string>{"Results"});
     EXPECT_EQ(graphs_.pltLD.LineCount(L::Lines), 1);
     EXPECT_TRUE(graphs_.pltDef.Line(L::Lines, 0).Shown);
 }
@@ -460,6 +475,83 @@ TEST(ProjectForGraphs, TheWallInTheUnitOfTheDepthAxis) {
     }
 }
 
+// The levels of the section drawn across the depth graphs, in the unit of the
+// depth axis: the excavation level, the water tables of a wall whose soil is
+// described, restraints, and springs at single nodes — anchors above the
+// excavation level.
+TEST(ProjectForGraphs, MarksOfTheSection) {
+    data::TProgramData project;
+    project.Units = 1;
+    project.Increments = 40;
+    project.IncrementLength = 9.0; // 30 ft of wall
+    project.FreeHeight = 180.0;    // 15 ft
+    project.WaterDepthBackfill = 120.0;
+    project.WaterDepthExcavation = 180.0;
+    project.GeneratePY = true;
+    project.UseRestraints = true;
+    project.Tables().soillayer.setRowCount(1);
+    project.Tables().soillayer.setInteger(1, 0, 40);
+    project.UseSprings = true;
+    auto& springs = project.Tables().soilStrength;
+    springs.setRowCount(3);
+    for (const auto& [row, from, to] : {std::tuple{0, 8, 8}, {1, 30, 30}, {2, 20, 25}}) {
+        springs.setInteger(1, row, from);
+        springs.setInteger(2, row, to);
+    }
+    std::vector<std::string> shown;
+    for (const SectionMark& m : ProjectForGraphsOf(project).marks)
+        shown.push_back(m.label + " " + std::to_string(int(m.depth)));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Excavation 15", "Water, retained side 10",
+                                               "Water, excavation side 15", "Restraint 30", "Anchor 6",
+                                               "Spring 22"}));
+    // Without soil the water tables are no data of the wall.
+    project.GeneratePY = false;
+    project.GeneratedPressure = false;
+    for (const SectionMark& m : ProjectForGraphsOf(project).marks)
+        EXPECT_TRUE(m.kind != SectionMark::Kind::WaterRetained &&
+                    m.kind != SectionMark::Kind::WaterExcavation);
+}
+
+TEST(ProjectForGraphs, EveryStagesMarksFromTheDataFile) {
+    // The staged example excavates to 2, 4 and 6 m and adds its anchor at
+    // 1.5 m from stage 2 on.
+    data::TProgramData project;
+    ASSERT_TRUE(project.ReadDataFile(std::string(KELDA_SOURCE_DIR) + "/examples/three-stages.kl4d",
+                                     data::DataFormat::Format2013));
+    ASSERT_EQ(project.StageCount, 3);
+    std::vector<std::string> shown;
+    for (const SectionMark& m : ProjectForGraphsOf(project).marks)
+        if (m.kind == SectionMark::Kind::Excavation || m.kind == SectionMark::Kind::Anchor)
+            shown.push_back(m.label + " | " + m.shortLabel);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Excavation (stage 1) | Exc. 1", "Excavation (stage 2) | Exc. 2",
+                         "Anchor (stages 2, 3) | Anch. 2, 3", "Excavation (stage 3) | Exc. 3"}));
+}
+
+TEST_F(PlotFiles, MarksAndTheTipReachEveryDepthGraph) {
+    ProjectForGraphs p = si();
+    p.marks = {{SectionMark::Kind::Excavation, 2.0, "Excavation", "Exc."}};
+    ASSERT_TRUE(load(plotText({{2, pressurePoints(3), {{1.0, {{0, 0}, {1, 1}}}}, 1, resultRows(9)}}), p));
+    for (TGraphPlot* g : graphs_.all()) {
+        EXPECT_EQ(g->Marks.size(), g->IsDepthGraph() ? 1U : 0U) << g->Caption;
+        EXPECT_EQ(g->WallTip, g->IsDepthGraph() ? 3.5 : 0.0) << g->Caption; // 8 stations of 0.5 m
+    }
+    // A later load without marks leaves none behind.
+    ASSERT_TRUE(load(plotText({{2, pressurePoints(3), {}, 1, resultRows(9)}})));
+    EXPECT_TRUE(graphs_.pltDef.Marks.empty());
+}
+
+TEST_F(PlotFiles, ASingleProblemIsNamedAfterItsTitle) {
+    ProjectForGraphs p = si();
+    p.title = "Anchored sheet pile wall, 8 m excavation, tie-back at 1.5 m";
+    ASSERT_TRUE(load(plotText({{2, pressurePoints(3), {}, 1, resultRows(5)}}), p));
+    EXPECT_EQ(legends(graphs_.pltDef),
+              std::vector<std::string>{"Anchored sheet pile wall, 8 m excavation\u2026"});
+    p.title = "Wall W-3";
+    ASSERT_TRUE(load(plotText({{2, pressurePoints(3), {}, 1, resultRows(5)}}), p));
+    EXPECT_EQ(legends(graphs_.pltMom), std::vector<std::string>{"Wall W-3"});
+}
+
 TEST_F(PlotFiles, ATruncatedFileKeepsWhatWasRead) {
     const std::string whole = plotText({{2, pressurePoints(4), {{1.0, {{0, 0}, {1, 1}}}}, 2, resultRows(5)},
                                         {2, pressurePoints(4), {}, 2, resultRows(5)}});
@@ -468,8 +560,8 @@ TEST_F(PlotFiles, ATruncatedFileKeepsWhatWasRead) {
     EXPECT_NE(error_.find("the file ends where"), std::string::npos) << error_;
     EXPECT_EQ(graphs_.pltLD.LineCount(L::Lines), 2);
     EXPECT_EQ(graphs_.pltLD.Line(L::Lines, 0).Points.size(), 4U);
-    EXPECT_EQ(graphs_.pltDef.Line(L::Lines, 0).Points.size(), 5U);
-    EXPECT_LT(graphs_.pltDef.Line(L::Lines, 1).Points.size(), 5U);
+    EXPECT_EQ(graphs_.pltDef.Line(L::Lines, 0).Points.size(), 4U);
+    EXPECT_LT(graphs_.pltDef.Line(L::Lines, 1).Points.size(), 4U);
     // A word that is not a number stops the load the same way.
     std::string broken = whole;
     broken.replace(broken.find(" 2 1\n"), 5, " x 1\n");

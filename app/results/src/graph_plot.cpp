@@ -83,6 +83,12 @@ std::string TGraphPlot::DefaultLegendText(int index) const {
     return CurveName + GeneralNumber(line.Value);
 }
 
+int TGraphPlot::InactiveCount() const {
+    int n = 0;
+    for (const auto& line : lines_) n += line->Active ? 0 : 1;
+    return n;
+}
+
 void TGraphPlot::SetUnits(int units) {
     units_ = std::clamp(units, 1, 3);
 }

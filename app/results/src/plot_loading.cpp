@@ -1,15 +1,24 @@
 #include "kelda/results/plot_loading.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include <unistd.h>
+
+#include "kelda/data/file_io.h"
 #include "kelda/data/program_data.h"
 #include "kelda/results/plot_data.h"
 
 namespace kelda::results {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using L = LineList;
 
@@ -129,15 +138,31 @@ void loadCombined(GraphSet& g, const PlotSet& set, int projectUnits) {
     g.PltCombine.Line(L::Lines, 2).Name = "from Surcharge Loads";
 }
 
+// The unit system's depth unit as the depth axes show it.
+const char* depthUnit(int units) {
+    return units == kEnglish ? "ft" : units == 2 ? "m" : "L";
+}
+
+// "z = 11.50 ft": a p-y curve named by its depth below the top of the wall,
+// in the unit of the depth axes (the file gives inches in English units).
+std::string curveDepthName(double depth, int units) {
+    char text[64];
+    const double shown = units == kEnglish ? depth / kInchesPerFoot : depth;
+    std::snprintf(text, sizeof text, "z = %.2f %s", std::isfinite(shown) ? shown : 0.0, depthUnit(units));
+    return text;
+}
+
 // The p-y curves of a set replace those of the previous one; each curve's
-// Value is its depth, which names it in the legend.
+// Value is its depth, and its depth names it in the legend.
 void loadPyCurves(GraphSet& g, const PlotSet& set) {
     g.pltPY.SetLineCount(L::Lines, 0);
     g.pltPY.SetLineCount(L::Lines, static_cast<int>(set.curves.size()));
+    g.pltPY.DefaultNames.clear();
     for (std::size_t i = 0; i < set.curves.size(); ++i) {
         const PyCurve& c = set.curves[i];
         TLine& line = g.pltPY.Line(L::Lines, static_cast<int>(i));
         line.Value = c.depth;
+        g.pltPY.DefaultNames.push_back(curveDepthName(c.depth, set.units));
         std::vector<TFloatPoint> points;
         points.reserve(c.y.size());
         for (std::size_t j = 0; j < c.y.size() && j < c.p.size(); ++j) points.push_back({c.y[j], c.p[j]});
@@ -151,7 +176,11 @@ void loadResults(GraphSet& g, const PlotSet& set, int k) {
     const double depthScale = english ? kInchesPerFoot : 1.0;
     const double forceScale = english ? kPoundsPerKip : 1.0;
     std::vector<TFloatPoint> def, mom, shear, reaction;
-    for (const ResultRow& r : set.rows) {
+    // The last row is the fictitious station one increment below the tip
+    // that the difference equations need; it is not part of the wall.
+    const std::size_t onWall = set.rows.size() > 1 ? set.rows.size() - 1 : set.rows.size();
+    for (std::size_t i = 0; i < onWall; ++i) {
+        const ResultRow& r = set.rows[i];
         const double depth = r.depth / depthScale;
         def.push_back({r.deflection, depth});
         mom.push_back({r.moment / forceScale, depth});
@@ -195,16 +224,102 @@ void loadSoilBands(TGraphPlot& dms, const ProjectForGraphs& project) {
     dms.WallLineCount = rows;
 }
 
-// Sets named after their stage, or the short- and long-term analyses.
-void nameSets(GraphSet& g, int setsRead, bool longTerm) {
-    for (TGraphPlot* plot : {&g.pltDef, &g.pltMom, &g.pltShear, &g.pltSoil, &g.pltDMS}) {
+// A title as a legend shows it: at most 40 characters, cut between whole
+// UTF-8 characters, with an ellipsis when cut.
+std::string legendTitle(const std::string& title) {
+    constexpr std::size_t kMost = 40;
+    std::string t = title;
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\r')) t.pop_back();
+    if (t.size() <= kMost) return t;
+    std::size_t cut = kMost;
+    while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
+    return t.substr(0, cut) + "\u2026";
+}
+
+// The blocks of a staged data file: stage 1 from its first line, every
+// later stage from the line that holds its heading (" Stage No : k").
+std::vector<std::string> stageBlocks(const std::string& text) {
+    std::vector<std::string> blocks(1);
+    const std::string heading = std::string(data::kStageTitle.substr(0, data::kStageTitle.size() - 1));
+    std::size_t start = 0;
+    bool first = true;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(start, end - start);
+        if (!first && line.find(heading) != std::string::npos) blocks.emplace_back();
+        blocks.back() += line;
+        first = false;
+        start = end;
+    }
+    return blocks;
+}
+
+// The marks of every stage: one that every stage shares is drawn once,
+// without a stage; one that some stages share once, with their numbers.
+std::vector<SectionMark> stageMarksMerged(const std::vector<SectionMark>& perStage, int stages) {
+    const auto base = [](const std::string& label, char cut) { return label.substr(0, label.rfind(cut)); };
+    std::vector<SectionMark> merged;
+    std::vector<bool> used(perStage.size(), false);
+    for (std::size_t i = 0; i < perStage.size(); ++i) {
+        if (used[i]) continue;
+        std::vector<std::string> numbers;
+        for (std::size_t j = i; j < perStage.size(); ++j)
+            if (!used[j] && perStage[j].kind == perStage[i].kind && perStage[j].depth == perStage[i].depth) {
+                used[j] = true;
+                numbers.push_back(perStage[j].shortLabel.substr(perStage[j].shortLabel.rfind(' ') + 1));
+            }
+        SectionMark m = perStage[i];
+        const std::string label = base(m.label, '('), shortLabel = base(m.shortLabel, ' ');
+        if (int(numbers.size()) >= stages) {
+            m.label = label.substr(0, label.size() - 1);
+            m.shortLabel = shortLabel;
+        } else {
+            std::string list;
+            for (const std::string& n : numbers) list += (list.empty() ? "" : ", ") + n;
+            m.label = label + (numbers.size() > 1 ? "(stages " : "(stage ") + list + ")";
+            m.shortLabel = shortLabel + " " + list;
+        }
+        merged.push_back(std::move(m));
+    }
+    return merged;
+}
+
+// Sets named after their stage, or the short- and long-term analyses; the
+// results of a single problem after the problem's title.
+void nameSets(GraphSet& g, int setsRead, const ProjectForGraphs& project) {
+    for (TGraphPlot* plot : {&g.pltDef, &g.pltMom, &g.pltShear, &g.pltSoil, &g.pltDMS, &g.pltLD}) {
         const int named = std::min(setsRead, plot->LineCount(L::Lines));
+        if (named == 1) {
+            const std::string title = legendTitle(project.title);
+            plot->Line(L::Lines, 0).Name = title.empty() ? "Results" : title;
+            continue;
+        }
         for (int k = 0; k < named; ++k) plot->Line(L::Lines, k).Name = "Stage: " + std::to_string(k + 1);
-        if (longTerm && named >= 2) {
+        if (project.longTerm && named >= 2) {
             plot->Line(L::Lines, 0).Name = "Short-Term";
             plot->Line(L::Lines, 1).Name = "Long-Term";
         }
     }
+}
+
+// The tip of the wall, the deepest result station, for every depth graph
+// (the earth pressure of the pressure graphs ends above it).
+void loadWallTip(GraphSet& g, bool combinedInFileUnits) {
+    double tip = 0.0;
+    for (const auto& line : g.pltDef.List(L::Lines))
+        for (const TFloatPoint& p : line->Points)
+            if (std::isfinite(p.Y)) tip = std::max(tip, p.Y);
+    for (TGraphPlot* plot : g.all()) plot->WallTip = plot->IsDepthGraph() ? tip : 0.0;
+    // The combined pressures are in the project's depth unit.
+    if (!combinedInFileUnits) g.PltCombine.WallTip = 0.0;
+}
+
+// The levels of the section across every depth graph.
+void loadMarks(GraphSet& g, const ProjectForGraphs& project) {
+    for (TGraphPlot* plot :
+         {&g.pltDef, &g.pltMom, &g.pltShear, &g.pltSoil, &g.pltDMS, &g.pltLD, &g.PltCombine})
+        plot->Marks = project.marks;
 }
 
 // Every curve of a list is drawn to the same number of points: shorter ones
@@ -229,12 +344,21 @@ void equalLengths(TGraphPlot& plot, LineList list) {
         if (!line->Points.empty()) line->Points.resize(longest, line->Points.back());
 }
 
-void captionsByUnits(GraphSet& g, int units) {
-    const bool english = units == kEnglish;
+// The depth, moment and shear captions carry their units, which the plot
+// file's units flag gives (moments in in-kips and shears in kips in English
+// units after the loader's conversion; the generic F and L of "other" units).
+void captionsByUnits(GraphSet& g, int units, int projectUnits) {
+    const auto depth = [](int u) { return std::string("Depth (") + depthUnit(u) + ")"; };
     for (TGraphPlot* plot : {&g.pltDef, &g.pltMom, &g.pltShear, &g.pltSoil, &g.pltLD})
-        plot->YCaption = english ? "Depth (ft)" : "Depth (m)";
-    g.pltMom.XCaption = english ? "Bending Moment (in-kips)" : "Bending Moment (m-kN)";
-    g.pltShear.XCaption = english ? "Shear (kips)" : "Shear (kN)";
+        plot->YCaption = depth(units);
+    g.PltCombine.YCaption = depth(projectUnits);
+    g.PltCombine.YUnits.clear();
+    g.pltMom.XCaption = units == kEnglish ? "Bending Moment (in-kips)"
+                        : units == 2      ? "Bending Moment (m-kN)"
+                                          : "Bending Moment (F-L)";
+    g.pltShear.XCaption = units == kEnglish ? "Shear (kips)" : units == 2 ? "Shear (kN)" : "Shear (F)";
+    for (TGraphPlot* plot : g.all()) plot->DepthUnit = depthUnit(units);
+    g.PltCombine.DepthUnit = depthUnit(projectUnits);
     g.pltDMS.XCaption = g.pltDef.XCaption;
     g.pltDMS.YCaption = g.pltDef.YCaption;
     g.pltDMS.XUnits = g.pltDef.XUnits;
@@ -275,7 +399,9 @@ void fillGraphs(GraphSet& g, const PlotData& data, const ProjectForGraphs& proje
         loadResults(g, set, k);
         if (set.units != 0) units = set.units;
     }
-    if (setsRead > 1) nameSets(g, setsRead, project.longTerm);
+    nameSets(g, setsRead, project);
+    loadMarks(g, project);
+    loadWallTip(g, projectUnits == first.units);
     if (!complete) return;
 
     equalLengths(g.pltPY, L::Lines);
@@ -283,7 +409,7 @@ void fillGraphs(GraphSet& g, const PlotData& data, const ProjectForGraphs& proje
     for (TGraphPlot* plot : resultGraphs(g)) equalLengths(*plot, L::Lines);
     equalLengths(g.pltDMS, L::Lines2);
     equalLengths(g.pltDMS, L::Lines3);
-    captionsByUnits(g, units);
+    captionsByUnits(g, units, projectUnits);
     for (TGraphPlot* plot : g.all()) plot->SetUnits(units);
 }
 
@@ -301,27 +427,106 @@ bool usable(const TGraphPlot& plot) {
 
 } // namespace
 
+std::vector<SectionMark> SectionMarksOf(const data::TProgramData& project, int stage) {
+    using K = SectionMark::Kind;
+    const data::ProjectTables& t = project.Tables();
+    const double depthScale = project.Units == kEnglish ? kInchesPerFoot : 1.0;
+    const double increment = project.IncrementLength / depthScale;
+    const double excavation = project.FreeHeight / depthScale;
+    const std::string suffix = stage > 0 ? " (stage " + std::to_string(stage) + ")" : std::string();
+    const std::string shortSuffix = stage > 0 ? " " + std::to_string(stage) : std::string();
+    std::vector<SectionMark> marks;
+    const auto add = [&](K kind, double depth, const char* label, const char* shortLabel) {
+        if (std::isfinite(depth)) marks.push_back({kind, depth, label + suffix, shortLabel + shortSuffix});
+    };
+    if (excavation > 0.0) add(K::Excavation, excavation, "Excavation", "Exc.");
+    // The water tables are data while earth pressure or p-y curves are
+    // generated from the soil, as the options now stand.
+    if (project.GeneratePY || (!project.UserPressure && project.GeneratedPressure)) {
+        add(K::WaterRetained, project.WaterDepthBackfill / depthScale, "Water, retained side", "Water, ret.");
+        add(K::WaterExcavation, project.WaterDepthExcavation / depthScale, "Water, excavation side",
+            "Water, exc.");
+    }
+    if (project.UseRestraints)
+        for (int r = 0; r < t.soillayer.rowCount(); ++r)
+            add(K::Restraint, t.soillayer.asInteger(1, r) * increment, "Restraint", "Restr.");
+    // A spring row over a single node is a support there (an anchor above
+    // the excavation level); a row over a range of nodes is a distributed
+    // stiffness, not a level of the section.
+    if (project.UseSprings)
+        for (int r = 0; r < t.soilStrength.rowCount(); ++r) {
+            if (t.soilStrength.asInteger(1, r) != t.soilStrength.asInteger(2, r)) continue;
+            const double depth = t.soilStrength.asInteger(1, r) * increment;
+            if (depth < excavation)
+                add(K::Anchor, depth, "Anchor", "Anch.");
+            else
+                add(K::Spring, depth, "Spring", "Spr.");
+        }
+    return marks;
+}
+
 ProjectForGraphs ProjectForGraphsOf(const data::TProgramData& project) {
     ProjectForGraphs p;
     p.units = project.Units;
     p.longTerm = project.LongTerm;
-    const data::GridTable& soil = project.Tables().newSoil;
+    p.title = project.Title;
+    const data::ProjectTables& t = project.Tables();
+    const data::GridTable& soil = t.newSoil;
     for (int r = 0; r < soil.rowCount(); ++r) p.soil.push_back({soil.asInteger(0, r), soil.asFloat(1, r)});
     const double depthScale = project.Units == kEnglish ? kInchesPerFoot : 1.0;
-    p.wallTip = project.Increments * project.IncrementLength / depthScale;
+    const double increment = project.IncrementLength / depthScale;
+    p.wallTip = project.Increments * increment;
     p.freeHeight = project.FreeHeight / depthScale;
+    if (project.StageCount > 1) {
+        // Every stage's block of the data file the analysis read, each read
+        // as a stage file is (the project in memory holds one stage).
+        std::string text;
+        if (data::ReadWholeFile(project.FileName, text)) {
+            const std::vector<std::string> blocks = stageBlocks(text);
+            // A name of this process and this call: loads may run side by side.
+            static std::atomic<unsigned> calls{0};
+            const fs::path scratch =
+                fs::temp_directory_path() /
+                ("kelda-stage-" + std::to_string(::getpid()) + "-" + std::to_string(++calls) + ".st");
+            for (std::size_t k = 0; k < blocks.size(); ++k) {
+                data::TProgramData stage;
+                stage.Units = project.Units;
+                const bool read = data::WriteFileAtomically(scratch.string(), blocks[k], false) &&
+                                  stage.ReadStageBlock(scratch.string());
+                if (!read) continue;
+                for (SectionMark& m : SectionMarksOf(stage, int(k) + 1)) p.marks.push_back(std::move(m));
+            }
+            std::error_code ec;
+            fs::remove(scratch, ec);
+            p.marks = stageMarksMerged(p.marks, int(blocks.size()));
+        }
+    } else {
+        p.marks = SectionMarksOf(project);
+    }
     return p;
 }
 
 GraphSet::GraphSet() {
-    design(pltPY, {"p-y Curves", "Depth", "y", "L", "p", "F/L", false});
+    design(pltPY, {"p-y Curves", "Depth", "Deflection, y", "L", "Soil Resistance, p", "F/L", false});
     design(pltDef, {"Deflection vs Depth", "Load #", "Deflection", "L", "Depth", "", true});
-    design(pltMom, {"Moment Depth", "Load #", "Bending Moment", "", "Depth", "", true});
+    design(pltMom, {"Moment vs Depth", "Load #", "Bending Moment", "", "Depth", "", true});
     design(pltShear, {"Shear vs Depth", "Load #", "Shear", "", "Depth", "", true});
-    design(pltSoil, {"Soil Reaction vs Depth", "Load #", "Reaction", "F", "Depth", "", true});
+    // The net soil reaction is a force at each node of the wall.
+    design(pltSoil, {"Soil Reaction vs Depth", "Load #", "Soil Reaction", "F/node", "Depth", "", true});
     design(pltDMS, {"Deflection, Moment, Shear vs Depth", "Curve #", "Deflection", "L", "Depth", "", true});
-    design(pltLD, {"Load vs Top Deflection", "Curve #", "Distributed load", "F/L", "Depth", "", true});
-    design(PltCombine, {"", "Curve #", "", "F/L", "Depth", "L2", true});
+    // The earth pressure as the engine writes it: a force per unit length of
+    // wall at each depth.
+    design(pltLD, {"Earth Pressure vs Depth", "Curve #", "Earth Pressure", "F/L", "Depth", "", true});
+    design(PltCombine, {"Earth Pressure Combined", "Curve #", "Earth Pressure", "F/L", "Depth", "L2", true});
+    pltPY.OffersWorkingRange = true;
+    const auto graphs = all();
+    for (std::size_t i = 0; i < graphs.size(); ++i) graphs[i]->PictureName = GraphNames()[i];
+}
+
+const std::array<const char*, 8>& GraphNames() {
+    static const std::array<const char*, 8> names = {"py",       "deflection", "moment",   "shear",
+                                                     "reaction", "dms",        "pressure", "combined"};
+    return names;
 }
 
 std::array<TGraphPlot*, 8> GraphSet::all() {
@@ -329,12 +534,17 @@ std::array<TGraphPlot*, 8> GraphSet::all() {
 }
 
 void GraphSet::clearCurves() {
-    for (TGraphPlot* plot : all()) plot->Clear();
+    for (TGraphPlot* plot : all()) {
+        plot->Clear();
+        plot->Marks.clear();
+        plot->DefaultNames.clear();
+    }
 }
 
 bool LoadPlotData(const std::string& file, GraphSet& graphs, const ProjectForGraphs& project,
                   std::string* error) {
     graphs.clearCurves();
+    for (TGraphPlot* plot : graphs.all()) plot->SourceFile = file;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open the plot file " + file;
@@ -361,6 +571,7 @@ GraphAvailability AvailableGraphs(const GraphSet& graphs) {
     a.shear = usable(graphs.pltShear);
     a.reaction = usable(graphs.pltSoil);
     a.pressure = usable(graphs.pltLD);
+    a.combined = usable(graphs.PltCombine);
     return a;
 }
 

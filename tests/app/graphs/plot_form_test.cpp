@@ -5,6 +5,8 @@
 // keeping the curve states when closed and reopened. Screenshots of the
 // graphs of real analyses and of the dialogs are written for a person to look at.
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -14,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QProcess>
@@ -72,20 +75,32 @@ private:
     DialogRunner m_previous;
 };
 
-// The legend's bottom-right corner on the plot's, to the pixel.
-bool legendInCorner(const TPlotForm& form) {
-    const QPoint delta = form.legend()->geometry().bottomRight() - form.graphLayout().plot.bottomRight();
-    return qAbs(delta.x()) <= 1 && qAbs(delta.y()) <= 1;
+// The legend list where the layout puts it: in a free corner of the plot.
+bool legendWhereTheLayoutPutsIt(const TPlotForm& form) {
+    return form.graphLayout().hasLegend && form.legend()->geometry() == form.graphLayout().legend &&
+           form.graphLayout().plot.contains(form.legend()->geometry());
 }
 
 QPoint pixelOf(const TPlotForm& form, double x, double y) {
-    return toPixel(form.graphLayout(), form.view(), form.graph(), 0, QPointF(x, y));
+    return toPixel(form.graphLayout(), form.graph(), 0, QPointF(x, y));
 }
 
 // One pixel of the plot in data units, the tolerance of a value read from a
 // mouse position.
 double pixelWidth(const TPlotForm& form) {
-    return form.view().current[0].x.width() / form.graphLayout().plot.width();
+    return form.graphLayout().picture.shown[0].x.width() / form.graphLayout().plot.width();
+}
+
+// Pixels close to a colour (curves are drawn smooth).
+int pixelsNear(const QImage& image, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += qAbs(c.red() - colour.red()) < 30 && qAbs(c.green() - colour.green()) < 30 &&
+                 qAbs(c.blue() - colour.blue()) < 30;
+        }
+    return n;
 }
 
 void drag(QWidget* canvas, QPoint from, QPoint to) {
@@ -120,7 +135,9 @@ std::unique_ptr<LoadedExample> loadExample(const QString& name) {
     QFile::copy(source, copy);
     kelda::data::TProgramData project;
     project.Open(copy.toStdString(), kelda::data::DataFormat::Format2013);
-    const QString plot = QStringLiteral(KELDA_TEST_DATA_DIR "/golden/") + name + QStringLiteral(".kl4p");
+    // The plot file beside the data file, as a run leaves it.
+    const QString plot = example->dir.filePath(name + QStringLiteral(".kl4p"));
+    QFile::copy(QStringLiteral(KELDA_TEST_DATA_DIR "/golden/") + name + QStringLiteral(".kl4p"), plot);
     std::string error;
     example->ok = kelda::results::LoadPlotData(plot.toStdString(), example->graphs,
                                                kelda::results::ProjectForGraphsOf(project), &error);
@@ -140,13 +157,16 @@ private slots:
     void legendDoubleClickHidesCurveAndReopenKeepsIt();
     void legendDragStaysInsideTheWindow();
     void plotMenuStatesFollowTheGraph();
+    void sectionMarksAndThePyRangeFromThePlotMenu();
     void submenusSetTheGraph();
     void readOutTitle();
     void refreshInPlaceKeepsTheZoomThatStillShowsData();
     void zoomByDrag_data();
     void zoomByDrag();
     void zoomIgnoresAClickAndTheThreePanels();
-    void rightClickZoomsOut();
+    void zoomDownToAMillionth();
+    void contextMenuZoomsOutAndResets();
+    void copyPutsAnImageAndSvgOnTheClipboard();
     void legendDialogRenamesTheCurve();
     void legendDialogRefusesAnEmptyName();
     void activeCurvesDialog();
@@ -158,6 +178,7 @@ private slots:
     void saveReportsMemoryAndCancels();
     void printsToPdf();
     void pageSetupKeepsTheMargins();
+    void pageSetupInTheProjectsLengthUnit();
     void blackAndWhiteBitmap();
     void screenshotsOfExamples();
 };
@@ -219,16 +240,17 @@ void PlotFormTest::opensWithLegendRowsAndCurveItems() {
     auto form = openForm(graph);
     QCOMPARE(form->windowTitle(), QStringLiteral("Deflection"));
     QCOMPARE(form->legend()->count(), 3);
-    QCOMPARE(form->legendRowText(0), QStringLiteral("Curve #1 *"));
-    QCOMPARE(form->legendRowText(1), QStringLiteral("Stage: 2 *"));
+    QCOMPARE(form->legendRowText(0), QStringLiteral("Curve #1"));
+    QCOMPARE(form->legendRowText(1), QStringLiteral("Stage: 2"));
+    QVERIFY(form->legendRowShown(0) && form->legendRowShown(1));
     QVERIFY(form->legend()->isVisible());
-    // The legend starts in the plot's bottom-right corner.
-    QVERIFY(legendInCorner(*form));
+    // The legend starts in a corner of the plot that shows no curve.
+    QVERIFY(legendWhereTheLayoutPutsIt(*form));
 
     const QList<QAction*> items = form->plotMenu()->actions();
     QCOMPARE(items.size(), kFirstCurveItem + 3);
     QCOMPARE(items.at(0)->text(), QStringLiteral("Show &Legend"));
-    QCOMPARE(items.at(11)->text(), QStringLiteral("P&age Setup"));
+    QCOMPARE(items.at(16)->text(), QStringLiteral("P&age Setup"));
     QCOMPARE(items.at(kFirstCurveItem + 2)->text(), QStringLiteral("Curve #3"));
     QVERIFY(items.at(kFirstCurveItem + 2)->isChecked());
     QCOMPARE(items.at(kFirstCurveItem + 2)->data().toInt(), 2);
@@ -242,10 +264,25 @@ void PlotFormTest::limitsActiveCurvesToTwenty() {
     TGraphPlot graph;
     fillLines(graph, 25);
     auto form = openForm(graph);
-    QCOMPARE(form->legend()->count(), 20);
+    // Twenty rows and one that says what is left out; double-clicking it
+    // opens the Active Curves dialog to choose.
+    QCOMPARE(form->legend()->count(), 21);
+    QCOMPARE(form->legendRowText(20), QStringLiteral("+ 5 more"));
     QCOMPARE(form->curveActions().size(), 20);
     QVERIFY(graph.Line(LineList::Lines, 19).Active);
     for (int i = 20; i < 25; ++i) QVERIFY(!graph.Line(LineList::Lines, i).Active);
+    {
+        ScriptedDialogs dialogs([](QDialog& dialog) {
+            dynamic_cast<TfrmActiveLines&>(dialog).activateAllButton()->click();
+            return int(QDialog::Accepted);
+        });
+        QListWidget* legend = form->legend();
+        QTest::mouseDClick(legend->viewport(), Qt::LeftButton, {},
+                           legend->visualItemRect(legend->item(20)).center());
+        QCOMPARE(dialogs.shown, QStringList{QStringLiteral("Active Curves")});
+    }
+    QCOMPARE(form->legend()->count(), 25);
+    QCOMPARE(form->curveActions().size(), 25);
 
     graph.LimitActive = false;
     auto unlimited = openForm(graph);
@@ -277,37 +314,29 @@ void PlotFormTest::legendDoubleClickHidesCurveAndReopenKeepsIt() {
     QTest::mouseDClick(legend->viewport(), Qt::LeftButton, {}, third.center());
     QVERIFY(!graph.Line(LineList::Lines, 2).Shown);
     QCOMPARE(form->legendRowText(2), QStringLiteral("Curve #3"));
-    QCOMPARE(form->legendRowText(3), QStringLiteral("Curve #4 *"));
+    QVERIFY(!form->legendRowShown(2));
+    QVERIFY(form->legendRowShown(3));
     QVERIFY(!form->curveActions().at(2)->isChecked());
-    // The curve in palette colour 2 (red) is gone from the picture; the
-    // others keep their colours.
+    // The curve in palette colour 2 (vermillion) is gone from the picture;
+    // the others keep their colours.
     const QImage after = picture();
-    // Pixels close to the colour (curves are drawn smooth).
-    const auto count = [](const QImage& image, QColor colour) {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                n += qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40 &&
-                     qAbs(c.blue() - colour.blue()) < 40;
-            }
-        return n;
-    };
-    QVERIFY(count(before, Qt::red) > 100);
-    QCOMPARE(count(after, Qt::red), 0);
-    QVERIFY(count(after, QColor(0x008000)) > 100);
+    QVERIFY(pixelsNear(before, QColor(0xD55E00)) > 20);
+    QCOMPARE(pixelsNear(after, QColor(0xD55E00)), 0);
+    QVERIFY(pixelsNear(after, QColor(0x009E73)) > 20);
 
     form->parentWidget()->close();
     QTRY_VERIFY(windows.find(graph) == nullptr);
     TPlotForm* reopened = windows.show(graph);
     QVERIFY(reopened != nullptr);
-    QCOMPARE(reopened->legendRowText(2), QStringLiteral("Curve #3"));
+    QVERIFY(!reopened->legendRowShown(2));
     QVERIFY(!reopened->curveActions().at(2)->isChecked());
 
-    // The curve item toggles it back.
+    // The curve item toggles it back, and so does the row's check box.
     reopened->curveActions().at(2)->trigger();
     QVERIFY(graph.Line(LineList::Lines, 2).Shown);
-    QCOMPARE(reopened->legendRowText(2), QStringLiteral("Curve #3 *"));
+    QVERIFY(reopened->legendRowShown(2));
+    reopened->legend()->item(2)->setCheckState(Qt::Unchecked);
+    QVERIFY(!graph.Line(LineList::Lines, 2).Shown);
 
     windows.closeAll();
     QVERIFY(windows.find(graph) == nullptr);
@@ -326,17 +355,25 @@ void PlotFormTest::legendDragStaysInsideTheWindow() {
     const QPoint moved = legend->pos();
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, grab);
     QVERIFY(moved.x() < form->graphLayout().plot.right() - legend->width() - 100);
-    // Far beyond the top-left corner it stops at 0, 0.
+    // Far beyond the top-left corner it stops at 0, 0, and stays where it
+    // was put when the window is laid out again.
     QTest::mousePress(viewport, Qt::LeftButton, {}, grab);
     QTest::mouseMove(viewport, grab - QPoint(5000, 5000));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, grab);
     QCOMPARE(legend->pos(), QPoint(0, 0));
+    form->resize(form->size() + QSize(40, 30));
+    QApplication::processEvents();
+    form->canvas()->repaint();
+    QCOMPARE(legend->pos(), QPoint(0, 0));
+    QVERIFY(graph.Line(LineList::Lines, 0).Shown); // a drag is no click on a check box
 }
 
 void PlotFormTest::plotMenuStatesFollowTheGraph() {
     TGraphPlot graph;
     fillLines(graph, 2);
     graph.SetLineCount(LineList::Layers, 3);
+    graph.SetPointCount(LineList::Layers, 1);
+    graph.Line(LineList::Layers, 0).Points[0] = {1, 40}; // clay to 40
     graph.WallLineCount = 2;
     auto form = openForm(graph);
     form->updateMenu();
@@ -358,6 +395,48 @@ void PlotFormTest::plotMenuStatesFollowTheGraph() {
     QVERIFY(form->legend()->isVisible());
 }
 
+void PlotFormTest::sectionMarksAndThePyRangeFromThePlotMenu() {
+    auto example = loadExample(QStringLiteral("cantilever-sand-over-clay"));
+    QVERIFY(example->ok);
+    // The excavation level and the water tables across a depth graph; each
+    // kind can be hidden.
+    auto depth = openForm(example->graphs.pltMom);
+    depth->updateMenu();
+    QVERIFY(depth->action(PlotItem::Marks)->isVisible());
+    QVERIFY(!depth->action(PlotItem::FullRange)->isVisible());
+    const auto marks = [&depth] {
+        int n = 0;
+        for (const auto& group : depth->graphLayout().picture.marks) n += int(group.marks.size());
+        return n;
+    };
+    QCOMPARE(marks(), 3);
+    QVERIFY(depth->markAction(MarkChoice::WaterTables)->isChecked());
+    depth->markAction(MarkChoice::WaterTables)->trigger();
+    QCOMPARE(marks(), 1);
+    QVERIFY(!example->graphs.pltMom.ShowWaterTables);
+    QVERIFY(!depth->markAction(MarkChoice::WaterTables)->isChecked());
+
+    // p-y curves open on their working range; the full range and the
+    // normalised curves are one command away.
+    auto generated = loadExample(QStringLiteral("py-sand-over-rock"));
+    QVERIFY(generated->ok);
+    TGraphPlot& py = generated->graphs.pltPY;
+    auto form = openForm(py);
+    form->updateMenu();
+    QVERIFY(form->action(PlotItem::FullRange)->isVisible());
+    QVERIFY(!form->action(PlotItem::Marks)->isVisible());
+    const double working = form->graphLayout().picture.shown[0].x.width();
+    form->action(PlotItem::FullRange)->trigger();
+    QVERIFY(py.FullRange);
+    QVERIFY(form->graphLayout().picture.shown[0].x.width() > 10 * working);
+    form->action(PlotItem::FullRange)->trigger();
+    form->action(PlotItem::Normalised)->trigger();
+    QVERIFY(py.Normalised);
+    QCOMPARE(form->graphLayout().picture.shown[0].y.max, 1.0);
+    QVERIFY(form->graphLayout().picture.xTitles[0].starts_with("y / y"));
+    saveScreenshot(form.get(), QStringLiteral("graph-py-normalised"));
+}
+
 void PlotFormTest::submenusSetTheGraph() {
     TGraphPlot graph;
     fillLines(graph, 2);
@@ -375,7 +454,7 @@ void PlotFormTest::submenusSetTheGraph() {
     submenu(PlotItem::FontSize)->actions().at(2)->trigger();
     QCOMPARE(graph.SizeFont, 20);
     QVERIFY(form->legend()->height() > legendHeight);
-    QVERIFY(legendInCorner(*form));
+    QVERIFY(legendWhereTheLayoutPutsIt(*form));
 
     submenu(PlotItem::LineWidth)->actions().at(4)->trigger();
     QCOMPARE(graph.WidthLine, 10);
@@ -420,7 +499,8 @@ void PlotFormTest::refreshInPlaceKeepsTheZoomThatStillShowsData() {
     form->refresh();
     QCOMPARE(form->view().current[0], zoomed);
     QCOMPARE(form->view().full[0].x.max, 150.0);
-    QCOMPARE(form->legend()->count(), 2);
+    QCOMPARE(form->curveActions().size(), 2);
+    QCOMPARE(form->legendRowText(2), QStringLiteral("+ 1 more"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Deflection vs Depth"));
 
     // A run with more curves, all far below the zoomed window: the window
@@ -441,8 +521,8 @@ void PlotFormTest::zoomByDrag_data() {
     QTest::addColumn<double>("min");
     QTest::addColumn<double>("max");
     QTest::newRow("wide selection kept") << 20.0 << 60.0 << 20.0 << 60.0;
-    QTest::newRow("narrow: a twentieth about its middle") << 10.0 << 12.0 << 8.5 << 13.5;
-    QTest::newRow("narrow at the edge moved inside") << 2.0 << 0.0 << 0.0 << 5.0;
+    QTest::newRow("narrow kept") << 10.0 << 12.0 << 10.0 << 12.0;
+    QTest::newRow("at the edge") << 2.0 << 0.0 << 0.0 << 2.0;
 }
 
 void PlotFormTest::zoomByDrag() {
@@ -463,6 +543,26 @@ void PlotFormTest::zoomByDrag() {
     QVERIFY(qAbs(form->view().current[0].y.min - 10) <= tolerance);
     QVERIFY(qAbs(form->view().current[0].y.max - 90) <= tolerance);
     QCOMPARE(form->view().full[0].x.max, 100.0);
+    // The axes show the zoomed range itself, labelled inside it.
+    QCOMPARE(form->graphLayout().picture.shown[0].x, form->view().current[0].x);
+    QVERIFY(form->graphLayout().picture.xScales[0].ticks.size() >= 3);
+}
+
+void PlotFormTest::zoomDownToAMillionth() {
+    // Dragging again and again into a small rectangle: the view narrows to a
+    // millionth of the data's extent and no further, and its axes keep three
+    // labels.
+    TGraphPlot graph;
+    fillLines(graph, 1);
+    auto form = openForm(graph);
+    const QRect plot = form->graphLayout().plot;
+    for (int i = 0; i < 12; ++i) drag(form->canvas(), plot.center(), plot.center() + QPoint(6, 6));
+    QVERIFY2(qAbs(form->view().current[0].x.width() - 100.0 * 1e-6) < 1e-12,
+             qPrintable(QString::number(form->view().current[0].x.width())));
+    QVERIFY(form->graphLayout().picture.xScales[0].ticks.size() >= 3);
+    QVERIFY(form->graphLayout().picture.yScales[0].ticks.size() >= 3);
+    form->resetZoom();
+    QCOMPARE(form->view().current[0], form->view().full[0]);
 }
 
 void PlotFormTest::zoomIgnoresAClickAndTheThreePanels() {
@@ -489,25 +589,60 @@ void PlotFormTest::zoomIgnoresAClickAndTheThreePanels() {
     QCOMPARE(threeForm->view().current[0], threeForm->view().full[0]);
 }
 
-void PlotFormTest::rightClickZoomsOut() {
+// The action of the context menu at `pointer` with this object name.
+QAction* contextAction(TPlotForm& form, QPoint pointer, const char* name, std::unique_ptr<QMenu>& menu) {
+    menu.reset(form.contextMenu(pointer));
+    return menu->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void PlotFormTest::contextMenuZoomsOutAndResets() {
     TGraphPlot graph;
     fillLines(graph, 1);
     auto form = openForm(graph);
-    const double tolerance = 1.5 * pixelWidth(*form);
+    std::unique_ptr<QMenu> menu;
+    // Not zoomed: nothing to zoom out of or reset.
+    QVERIFY(contextAction(*form, form->graphLayout().plot.center(), "ZoomOut", menu) == nullptr);
+    QVERIFY(!contextAction(*form, form->graphLayout().plot.center(), "ResetZoom", menu)->isEnabled());
     drag(form->canvas(), pixelOf(*form, 40, 40), pixelOf(*form, 50, 50));
+    const double tolerance = 1.5 * pixelWidth(*form);
     QVERIFY(qAbs(form->view().current[0].x.width() - 10) <= 2 * tolerance);
-    // At the right edge of a range about 10 wide: half-width 10 about the
-    // pointer, about 40 ... 60.
+    // Zoom Out at the right edge of a range about 10 wide: half-width 10
+    // about the pointer, about 40 ... 60.
     const QPoint edge = pixelOf(*form, form->view().current[0].x.max - 0.5, 45);
-    QTest::mouseClick(form->canvas(), Qt::RightButton, {}, edge);
+    contextAction(*form, edge, "ZoomOut", menu)->trigger();
     QVERIFY(qAbs(form->view().current[0].x.width() - 20) <= 4 * tolerance);
-    // Near the full range's end the range stops there.
-    for (int i = 0; i < 6; ++i) {
-        const QPoint right(form->graphLayout().plot.right(), form->graphLayout().plot.center().y());
-        QTest::mouseClick(form->canvas(), Qt::RightButton, {}, right);
-    }
-    QCOMPARE(form->view().current[0].x.max, 100.0);
-    QCOMPARE(form->view().current[0].x.min, 0.0);
+    QAction* reset = contextAction(*form, edge, "ResetZoom", menu);
+    QVERIFY(reset->isEnabled());
+    reset->trigger();
+    QCOMPARE(form->view().current[0], form->view().full[0]);
+    // Show Legend there too.
+    QAction* legend = contextAction(*form, edge, "ShowLegend", menu);
+    QVERIFY(legend->isChecked());
+}
+
+void PlotFormTest::copyPutsAnImageAndSvgOnTheClipboard() {
+    auto example = loadExample(QStringLiteral("three-stages"));
+    QVERIFY(example->ok);
+    auto form = openForm(example->graphs.pltDMS);
+    QApplication::clipboard()->clear();
+    // Ctrl+C in the window.
+    form->activateWindow();
+    form->canvas()->setFocus();
+    QTest::keyClick(form->canvas(), Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QVERIFY(data != nullptr);
+    QVERIFY(data->hasImage());
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    QCOMPARE(image.size(), QSize(1950, 1350)); // 6.5 x 4.5 in at 300 dpi
+    QVERIFY(data->hasFormat(QStringLiteral("image/svg+xml")));
+    const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
+    QVERIFY(svg.contains("<svg"));
+    QVERIFY(svg.contains("Stage: 2"));
+    // And the context menu's Copy.
+    QApplication::clipboard()->clear();
+    std::unique_ptr<QMenu> menu;
+    contextAction(*form, form->graphLayout().plot.center(), "Copy", menu)->trigger();
+    QVERIFY(QApplication::clipboard()->mimeData()->hasImage());
 }
 
 void PlotFormTest::legendDialogRenamesTheCurve() {
@@ -524,7 +659,7 @@ void PlotFormTest::legendDialogRenamesTheCurve() {
         });
         form->action(PlotItem::ActiveGraphs)->trigger();
     }
-    QCOMPARE(form->legend()->count(), 3);
+    QCOMPARE(form->legend()->count(), 4); // three curves and "+ 1 more"
     {
         QString selected;
         ScriptedDialogs dialogs([&selected](QDialog& dialog) {
@@ -542,7 +677,7 @@ void PlotFormTest::legendDialogRenamesTheCurve() {
         QCOMPARE(selected, QStringLiteral("Curve #3"));
     }
     QCOMPARE(graph.Line(LineList::Lines, 2).Name, std::string("Excavation"));
-    QCOMPARE(form->legendRowText(1), QStringLiteral("Excavation *"));
+    QCOMPARE(form->legendRowText(1), QStringLiteral("Excavation"));
     QCOMPARE(form->curveActions().at(1)->text(), QStringLiteral("Excavation"));
 
     // Cancel leaves every name as it was, even after edits.
@@ -557,7 +692,7 @@ void PlotFormTest::legendDialogRenamesTheCurve() {
         form->action(PlotItem::LineName)->trigger();
     }
     QCOMPARE(graph.Line(LineList::Lines, 0).Name, std::string("Curve #1"));
-    QCOMPARE(form->legendRowText(0), QStringLiteral("Curve #1 *"));
+    QCOMPARE(form->legendRowText(0), QStringLiteral("Curve #1"));
 }
 
 void PlotFormTest::legendDialogRefusesAnEmptyName() {
@@ -597,7 +732,8 @@ void PlotFormTest::activeCurvesDialog() {
         QCOMPARE(rows,
                  (QStringList{QStringLiteral(" yes :    Curve #1"), QStringLiteral(" no  :    Curve #4")}));
     }
-    QCOMPARE(form->legend()->count(), 3);
+    QCOMPARE(form->legend()->count(), 4); // three curves and "+ 2 more"
+    QCOMPARE(form->legendRowText(3), QStringLiteral("+ 2 more"));
     QCOMPARE(form->curveActions().size(), 3);
     QCOMPARE(form->curveOfRow(1), 2);
     QCOMPARE(form->curveActions().at(2)->data().toInt(), 4);
@@ -649,9 +785,10 @@ void PlotFormTest::saveAttributesSizesTheBitmap_data() {
     QTest::addColumn<QString>("ppi");
     QTest::addColumn<int>("result");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("defaults") << "4"
-                              << "6"
-                              << "72" << int(QDialog::Accepted) << QSize(432, 288);
+    // The defaults: a figure of 6.5 x 4.5 in at 300 dpi.
+    QTest::newRow("defaults") << ""
+                              << ""
+                              << "" << int(QDialog::Accepted) << QSize(1950, 1350);
     QTest::newRow("2 x 3 at 100") << "2"
                                   << "3"
                                   << "100" << int(QDialog::Accepted) << QSize(300, 200);
@@ -670,9 +807,11 @@ void PlotFormTest::saveAttributesSizesTheBitmap() {
     QImage bitmap;
     TdlgFormat dialog(bitmap);
     dialog.show();
-    dialog.deHeight()->setText(height);
-    dialog.deWidth()->setText(width);
-    dialog.dePPI()->setText(ppi);
+    if (!height.isEmpty()) {
+        dialog.deHeight()->setText(height);
+        dialog.deWidth()->setText(width);
+        dialog.dePPI()->setText(ppi);
+    }
     if (QTest::currentDataTag() == QByteArray("defaults")) {
         QCOMPARE(dialog.deHeight()->editLabel()->text(), QStringLiteral("&Height (in)"));
         saveScreenshot(&dialog, QStringLiteral("graph-dialog-save-attributes"));
@@ -688,7 +827,8 @@ void PlotFormTest::saveToDisk_data() {
     QTest::newRow("bmp") << "deflection.bmp";
     QTest::newRow("png") << "deflection.png";
     QTest::newRow("svg") << "deflection.svg";
-    QTest::newRow("no suffix: bmp") << "deflection";
+    QTest::newRow("pdf") << "deflection.pdf";
+    QTest::newRow("no suffix: png") << "deflection";
 }
 
 void PlotFormTest::saveToDisk() {
@@ -707,25 +847,30 @@ void PlotFormTest::saveToDisk() {
     form->action(PlotItem::Save)->trigger();
     QCOMPARE(dialogs.shown, QStringList{QStringLiteral("Save Attributes")});
     QVERIFY2(prompter.informations.isEmpty(), qPrintable(prompter.informations.join('\n')));
-    const QString written = dir.filePath(QFileInfo(file).suffix().isEmpty() ? file + ".bmp" : file);
+    // The name offered: the project's and the graph's, a PNG in the
+    // project's folder.
+    QCOMPARE(prompter.shown.value(0),
+             QStringLiteral("save: Save Picture | ") + example->dir.filePath("three-stages-deflection.png"));
+    const QString written = dir.filePath(QFileInfo(file).suffix().isEmpty() ? file + ".png" : file);
     QVERIFY(QFile::exists(written));
     if (written.endsWith(QLatin1String(".svg"))) {
         QSvgRenderer svg(written);
         QVERIFY(svg.isValid());
         QFile f(written);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray text = f.readAll();
-        QVERIFY(text.contains("<polyline") || text.contains("<path"));
+        QVERIFY(f.readAll().contains("Stage: 2"));
+        return;
+    }
+    if (written.endsWith(QLatin1String(".pdf"))) {
+        QFile f(written);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(5), QByteArray("%PDF-"));
         return;
     }
     QImageReader reader(written);
-    QCOMPARE(reader.size(), QSize(432, 288));
-    const QImage image = reader.read();
-    // A blue curve (the second stage) is in the picture.
-    bool blue = false;
-    for (int y = 0; y < image.height() && !blue; ++y)
-        for (int x = 0; x < image.width() && !blue; ++x) blue = image.pixelColor(x, y) == QColor(Qt::blue);
-    QVERIFY(blue);
+    QCOMPARE(reader.size(), QSize(1950, 1350));
+    // The second stage's blue is in the picture.
+    QVERIFY(pixelsNear(reader.read(), QColor(0x0072B2)) > 100);
 }
 
 void PlotFormTest::saveReportsMemoryAndCancels() {
@@ -758,8 +903,10 @@ void PlotFormTest::printsToPdf() {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("deflection.pdf"));
     {
+        QString offered;
         ScriptedDialogs dialogs([&](QDialog& dialog) {
             auto& print = dynamic_cast<QPrintDialog&>(dialog);
+            offered = print.printer()->outputFileName();
             print.printer()->setOutputFormat(QPrinter::PdfFormat);
             print.printer()->setOutputFileName(pdf);
             return int(QDialog::Accepted);
@@ -767,6 +914,8 @@ void PlotFormTest::printsToPdf() {
         QVERIFY(form->action(PlotItem::Print)->isEnabled());
         form->action(PlotItem::Print)->trigger();
         QCOMPARE(dialogs.shown.size(), 1);
+        // A PDF print is named as a saved picture is.
+        QCOMPARE(offered, example->dir.filePath(QStringLiteral("three-stages-deflection.pdf")));
     }
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -819,6 +968,23 @@ void PlotFormTest::pageSetupKeepsTheMargins() {
     QCOMPARE(form->margins().left, 500);
 }
 
+void PlotFormTest::pageSetupInTheProjectsLengthUnit() {
+    TGraphPlot graph;
+    fillLines(graph, 1);
+    graph.SetUnits(2); // SI
+    auto form = openForm(graph);
+    QString unit;
+    ScriptedDialogs dialogs([&unit](QDialog& dialog) {
+        auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("unitCombo"));
+        unit = combo != nullptr ? combo->currentText() : QStringLiteral("(no unit box)");
+        saveScreenshot(&dialog, QStringLiteral("graph-page-setup-si"));
+        return int(QDialog::Rejected);
+    });
+    form->action(PlotItem::PageSetup)->trigger();
+    QVERIFY2(unit.contains(QStringLiteral("Millimet")), qPrintable(unit));
+    QCOMPARE(form->margins().left, 1000); // the margins themselves stay an inch
+}
+
 void PlotFormTest::blackAndWhiteBitmap() {
     TGraphPlot graph;
     fillLines(graph, 3);
@@ -829,12 +995,13 @@ void PlotFormTest::blackAndWhiteBitmap() {
     ScriptedDialogs dialogs([](QDialog& dialog) {
         auto& format = dynamic_cast<TdlgFormat&>(dialog);
         format.setColors(TdlgFormat::Colors::BlackAndWhite);
+        format.dePPI()->setText(QStringLiteral("72"));
         format.okButton()->click();
         return format.result();
     });
     form->action(PlotItem::Save)->trigger();
     const QImage image(dir.filePath("bw.bmp"));
-    QCOMPARE(image.size(), QSize(432, 288));
+    QCOMPARE(image.size(), QSize(468, 324));
     QCOMPARE(image.depth(), 1);
     // Black lines on white survive the reduction: both colours are there.
     QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));

@@ -16,10 +16,12 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
 
+#include "graphs/plot_form.h"
 #include "help/context_help.h"
 #include "help/help_topics.h"
 #include "help/help_window.h"
@@ -212,6 +214,40 @@ private slots:
         THelpWindow* help = pressF1On(active->widget());
         QVERIFY(help != nullptr);
         QCOMPARE(help->currentTarget(), QStringLiteral("user/graphs.html#graph-windows"));
+    }
+
+    // F1 in a modal dialog of a graph window opens the help in a window of the
+    // dialog's own, which the dialog's modality leaves usable, at the graph
+    // dialogs' section.
+    void f1InAModalDialog() {
+        const QString path = CopyExample(*m_dir, QStringLiteral("cantilever.kl4d"));
+        QVERIFY(m_form->openByName(path, kelda::data::DataFormat::Format2013));
+        m_form->runAnalysis();
+        m_form->show();
+        m_form->action(CommandId::GraphDeflection)->trigger();
+        auto* plot = qobject_cast<kelda::graphs::TPlotForm*>(m_form->mdiArea()->activeSubWindow()->widget());
+        QVERIFY(plot != nullptr);
+        QString target;
+        bool ownWindow = false;
+        bool visible = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr) return;
+            QTest::keyClick(dialog, Qt::Key_F1);
+            // The help belongs to the dialog, so the dialog's modality does
+            // not block it; it goes with the dialog.
+            if (auto* help = dialog->findChild<THelpWindow*>()) {
+                ownWindow = help->isWindow();
+                visible = help->isVisible();
+                target = help->currentTarget();
+            }
+            dialog->close();
+        });
+        plot->action(kelda::graphs::PlotItem::LineName)->trigger();
+        QVERIFY(ownWindow);
+        QVERIFY(visible);
+        QCOMPARE(target, QStringLiteral("user/graphs.html#legend-and-curves"));
+        QCOMPARE(kelda::help::ProgramHelpWindow(), nullptr);
     }
 
     // Back and forward walk the pages shown; the contents follow the page.

@@ -187,7 +187,8 @@ private slots:
         QTest::newRow("everything") << true << true << QString() << all;
         QList<int> noPressure = all;
         noPressure.removeOne(int(C::GraphPressure));
-        QTest::newRow("no earth pressure: combined stays") << true << true << "pressure" << noPressure;
+        noPressure.removeOne(int(C::GraphPressureCombined));
+        QTest::newRow("no earth pressure: neither pressure graph") << true << true << "pressure" << noPressure;
         QList<int> noShear = all;
         noShear.removeOne(int(C::GraphShear));
         noShear.removeOne(int(C::GraphDeflectionMomentShear));
@@ -207,8 +208,8 @@ private slots:
         kelda::app::CommandContext c;
         c.project = &project;
         c.plotDataLoaded = loaded;
-        c.graphs = {true, true, true, true, true, true};
-        if (missing == QLatin1String("pressure")) c.graphs.pressure = false;
+        c.graphs = {true, true, true, true, true, true, true};
+        if (missing == QLatin1String("pressure")) c.graphs.pressure = c.graphs.combined = false;
         if (missing == QLatin1String("shear")) c.graphs.shear = false;
         if (missing == QLatin1String("py")) c.graphs.pyCurves = false;
         QStringList asked;

@@ -52,6 +52,9 @@ private slots:
     void everyGraphInEveryFormat();
     void pictureSizeInInchesAndDpi();
     void printedPageAsPng();
+    void everyGraphAtOnce();
+    void setNamesFromTheDataFileBesideThePlotFile();
+    void blackAndWhite();
     void wrongArgumentsAndBadFiles_data();
     void wrongArgumentsAndBadFiles();
     void help();
@@ -79,7 +82,7 @@ void KeldaPlotTest::everyGraphInEveryFormat() {
     if (format == "png") {
         QImageReader reader(out);
         QCOMPARE(reader.format(), QByteArray("png"));
-        QCOMPARE(reader.size(), QSize(1200, 900)); // 8 x 6 in at 150 per inch
+        QCOMPARE(reader.size(), QSize(1950, 1350)); // 6.5 x 4.5 in at 300 per inch, as Save Picture
         keep(out, "kelda-plot-three-stages-" + graph + ".png");
     } else if (format == "svg") {
         QSvgRenderer svg(out);
@@ -120,6 +123,59 @@ void KeldaPlotTest::printedPageAsPng() {
     keep(png, "kelda-plot-three-stages-dms-pdf-page.png");
 }
 
+void KeldaPlotTest::everyGraphAtOnce() {
+    // Every graph the file holds, named after the plot file and the graph,
+    // as the program's Save Picture names them.
+    const QString dir = m_dir.filePath("all");
+    const Run r = runPlot({kPlot, "--graph", "all", "--out", dir + "/", "--data", kData});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QStringList expected;
+    for (const char* graph :
+         {"combined", "deflection", "dms", "moment", "pressure", "py", "reaction", "shear"})
+        expected << QStringLiteral("three-stages-%1.png").arg(graph);
+    QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name), expected);
+    for (const QString& file : expected) QCOMPARE(QImageReader(dir + "/" + file).size(), QSize(1950, 1350));
+    // SVG on request.
+    const Run svg = runPlot({kPlot, "--graph", "all", "--out", m_dir.filePath("all-svg"), "--format", "svg"});
+    QVERIFY2(svg.status == 0, qPrintable(svg.err));
+    QCOMPARE(QDir(m_dir.filePath("all-svg")).entryList(QDir::Files).size(), 8);
+}
+
+void KeldaPlotTest::setNamesFromTheDataFileBesideThePlotFile() {
+    // A short- and long-term run's two sets are named so without --data when
+    // the data file lies beside the plot file, as a run leaves them.
+    const QString dir = m_dir.filePath("beside");
+    QDir().mkpath(dir);
+    QFile::copy(QStringLiteral(KELDA_TEST_DATA_DIR "/golden/short-long-term.kl4p"), dir + "/wall.kl4p");
+    const QString out = dir + "/deflection.svg";
+    const auto names = [&out] {
+        QFile file(out);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray svg = file.readAll();
+        return QStringList{svg.contains(">Short-Term<") ? "Short-Term" : "",
+                           svg.contains(">Long-Term<") ? "Long-Term" : ""};
+    };
+    Run r = runPlot({dir + "/wall.kl4p", "--graph", "deflection", "--out", out});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QCOMPARE(names(), (QStringList{"", ""}));
+    QFile::copy(QStringLiteral(KELDA_SOURCE_DIR "/examples/short-long-term.kl4d"), dir + "/wall.kl4d");
+    r = runPlot({dir + "/wall.kl4p", "--graph", "deflection", "--out", out});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QCOMPARE(names(), (QStringList{"Short-Term", "Long-Term"}));
+}
+
+void KeldaPlotTest::blackAndWhite() {
+    const QString out = m_dir.filePath("bw.svg");
+    const Run r = runPlot({kPlot, "--graph", "dms", "--out", out, "--black-and-white"});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray svg = file.readAll();
+    // The curves in black only: none of the palette's colours.
+    for (const char* colour : {"#0072b2", "#d55e00", "#009e73"}) QVERIFY2(!svg.contains(colour), colour);
+    QVERIFY(svg.contains("stroke-dasharray"));
+}
+
 void KeldaPlotTest::wrongArgumentsAndBadFiles_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
@@ -144,8 +200,15 @@ void KeldaPlotTest::wrongArgumentsAndBadFiles_data() {
                                          << "kelda-plot: " + truncated + ": ";
     QTest::newRow("unknown graph")
         << QStringList{kPlot, "--graph", "torsion", "--out", out} << 2
-        << "kelda-plot: unknown graph 'torsion'; one of py, deflection, moment, shear, "
+        << "kelda-plot: unknown graph 'torsion'; one of all, py, deflection, moment, shear, "
            "reaction, dms, pressure, combined";
+    QTest::newRow("wall without data")
+        << QStringList{kPlot, "--graph", "dms", "--out", out, "--wall"} << 2
+        << "kelda-plot: --wall draws the wall of the data file's soil column: give the wall data file with --data";
+    QTest::newRow("all into a file") << QStringList{kPlot, "--graph", "all", "--out", kPlot} << 2
+                                     << "--graph all writes into a folder, and this is a file";
+    QTest::newRow("format") << QStringList{kPlot, "--graph", "all", "--out", m_dir.path(), "--format", "gif"}
+                            << 2 << "kelda-plot: --format takes png, svg or pdf, not 'gif'";
     QTest::newRow("no graph") << QStringList{kPlot, "--out", out} << 2 << "kelda-plot: --graph is required";
     QTest::newRow("no file") << QStringList{} << 2 << "kelda-plot: no plot data file given";
     QTest::newRow("picture kind") << QStringList{kPlot, "--graph", "moment", "--out", m_dir.filePath("x.gif")}

@@ -1,10 +1,12 @@
-// The graph renderer checked on real images: the frame, a curve's colour at a
-// computed point, colours that skip inactive curves, the last point left out
-// in three panels, the soil-column pictures, the white window below one inch,
-// the legend box in pictures only, the "Save Attributes" sizing of a bitmap,
-// and SVG and PDF files that parse and hold the curves. Screenshots of every
-// graph of a staged analysis and of a p-y example, drawn as the window draws
-// them, are written for a person to look at.
+// The graph renderer checked on real images and files: the frame, curves in
+// their palette colours at computed points, a set hidden in every panel of
+// the three-panel graph, the soil-column pictures, the white window below one
+// inch, the legend in a free corner or beside the plot, the saved pictures
+// (PNG, SVG that carries its labels, PDF), the axes of a real graph at figure
+// size, and black and white. Pictures of every graph of three analyses — a
+// staged wall, a short- and long-term wall and p-y curves of many depths — at
+// 6.5 x 4.5 in, on a printed page and in black and white are written for a
+// person to look at.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,10 +14,10 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <QtTest>
 
 #include <limits>
@@ -34,6 +36,8 @@ namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kBlue = 0xFF0072B2;       // the second curve
+constexpr QRgb kVermillion = 0xFFD55E00; // the third
 
 // Points (x, depth) of one curve.
 void setCurve(TGraphPlot& g, LineList list, int index, const std::vector<std::pair<double, double>>& points) {
@@ -42,12 +46,11 @@ void setCurve(TGraphPlot& g, LineList list, int index, const std::vector<std::pa
     for (const auto& [x, y] : points) line.Points.push_back({x, y});
 }
 
-// Three straight vertical curves at x = 10, 20, 30 over depths 0 ... 40; the
-// x range is 0 ... 40 and the depth range 0 ... 40.
+// Three straight vertical curves at x = 10, 20, 30 over depths 0 ... 40;
+// the first ends at x = 37, which widens the x axis to 0 ... 40.
 void threeVerticals(TGraphPlot& g) {
     g.SetLineCount(LineList::Lines, 3);
     for (int i = 0; i < 3; ++i) setCurve(g, LineList::Lines, i, {{10.0 * (i + 1), 0}, {10.0 * (i + 1), 40}});
-    // Widens the x range to 0 ... 40, off the frame, along the bottom edge.
     g.Line(LineList::Lines, 0).Points.push_back({37, 40});
     g.Markers = 0;
 }
@@ -55,17 +58,18 @@ void threeVerticals(TGraphPlot& g) {
 struct Drawn {
     QImage image;
     GraphLayout layout;
-    GraphView view;
 };
 
-Drawn draw(const TGraphPlot& g, QSize size, Surface surface = Surface::Screen) {
+Drawn draw(const TGraphPlot& g, QSize size, Surface surface = Surface::Screen, bool bw = false) {
     Drawn d;
     d.image = QImage(size, QImage::Format_RGB32);
     d.image.fill(Qt::red); // anything not painted shows
-    d.view = makeView(g, surface);
-    d.view.ppiX = d.view.ppiY = 96;
+    GraphView view = makeView(g, surface);
+    view.ppiX = view.ppiY = 96;
+    view.pointSize = 9;
+    view.blackAndWhite = bw;
     QPainter p(&d.image);
-    d.layout = renderGraph(p, g, d.view, QRect(QPoint(0, 0), size));
+    d.layout = renderGraph(p, g, view, QRect(QPoint(0, 0), size));
     return d;
 }
 
@@ -73,23 +77,18 @@ QRgb at(const Drawn& d, QPoint p) {
     return d.image.pixel(p) | 0xFF000000;
 }
 
-// A widget that paints a graph the way the graph window does, for screenshots.
-class GraphCanvas : public QWidget {
-public:
-    explicit GraphCanvas(const TGraphPlot& graph) : m_graph(graph), m_view(makeView(graph)) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        renderGraph(p, m_graph, m_view, rect());
-    }
-
-private:
-    const TGraphPlot& m_graph;
-    GraphView m_view;
-};
+// The colour drawn within a pixel of `p` that is nearest to `wanted`.
+bool near(const Drawn& d, QPoint p, QRgb wanted) {
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const QColor c = QColor::fromRgb(at(d, p + QPoint(dx, dy)));
+            const QColor w = QColor::fromRgb(wanted);
+            if (qAbs(c.red() - w.red()) < 40 && qAbs(c.green() - w.green()) < 40 &&
+                qAbs(c.blue() - w.blue()) < 40)
+                return true;
+        }
+    return false;
+}
 
 QString golden(const QString& name) {
     return QStringLiteral(KELDA_TEST_DATA_DIR "/golden/") + name;
@@ -99,13 +98,51 @@ QString example(const QString& name) {
 }
 
 // The graphs of a real analysis loaded as the main window loads them.
-bool loadAnalysis(kelda::results::GraphSet& set, const QString& example, const QString& plot) {
+bool loadAnalysis(kelda::results::GraphSet& set, const QString& name) {
     kelda::data::TProgramData project;
-    const auto read = project.ReadDataFile(example.toStdString(), kelda::data::DataFormat::Format2013);
+    const auto read =
+        project.ReadDataFile(example(name + ".kl4d").toStdString(), kelda::data::DataFormat::Format2013);
     if (!read) return false;
     std::string error;
-    return kelda::results::LoadPlotData(plot.toStdString(), set, kelda::results::ProjectForGraphsOf(project),
-                                        &error);
+    return kelda::results::LoadPlotData(golden(name + ".kl4p").toStdString(), set,
+                                        kelda::results::ProjectForGraphsOf(project), &error);
+}
+
+// The numeric texts of an SVG with their positions.
+struct SvgText {
+    double x, y;
+    QString text;
+};
+std::vector<SvgText> svgTexts(const QString& file) {
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    const QString svg = QString::fromUtf8(f.readAll());
+    static const QRegularExpression text(
+        QStringLiteral("<text[^>]*\\sx=\"([-\\d.]+)\"\\s+y=\"([-\\d.]+)\"[^>]*>([^<]*)</text>"));
+    std::vector<SvgText> out;
+    for (auto it = text.globalMatch(svg); it.hasNext();) {
+        const auto m = it.next();
+        out.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).trimmed()});
+    }
+    return out;
+}
+bool numeric(QString t, double* value = nullptr) {
+    t.replace(QChar(0x2212), QLatin1Char('-')).remove(QChar(0x2009));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (value) *value = v;
+    return ok;
+}
+
+// Keeps a picture file as a screenshot artefact.
+void keep(const QString& file, const QString& name) {
+    const QString dir = qEnvironmentVariable("KELDA_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    const QString target =
+        dir + "/" + name + qEnvironmentVariable("KELDA_SCREENSHOT_SUFFIX") + "." + QFileInfo(file).suffix();
+    QFile::remove(target);
+    QFile::copy(file, target);
 }
 
 } // namespace
@@ -117,19 +154,22 @@ private slots:
     void frameAroundThePlotRectangle();
     void curveColoursFollowTheActiveCurves_data();
     void curveColoursFollowTheActiveCurves();
-    void threePanelsLeaveOutTheLastPoint();
+    void aSetHiddenIsHiddenInEveryPanel();
     void pointsThatAreNotNumbersBreakTheCurve();
     void soilColumnPictures();
     void wallInTheSoilColumn();
     void narrowWindowIsWhite_data();
     void narrowWindowIsWhite();
-    void legendBoxOnlyInPictures();
-    void bitmapOfSixByFourInchesAt72Dpi();
+    void legendInAFreeCornerOrBesideThePlot();
+    void blackAndWhiteKeepsALightGridAndDashes();
+    void depthAxisEndsAtTheFirstLabelBelowTheTip();
     void savedPicturesParseAndHoldTheCurves();
+    void threePanelFigureLabelsEveryValueAxis();
+    void pyLegendNamesDepthsInTheAxisUnit();
     void unwritablePictureIsRefused();
     void pageMarginsAndPrintingToPdf();
-    void screenshotsOfRealAnalyses_data();
-    void screenshotsOfRealAnalyses();
+    void picturesOfThreeAnalyses_data();
+    void picturesOfThreeAnalyses();
 };
 
 void GraphRendererTest::frameAroundThePlotRectangle() {
@@ -137,14 +177,12 @@ void GraphRendererTest::frameAroundThePlotRectangle() {
     threeVerticals(g);
     const Drawn d = draw(g, {800, 600});
     const QRect plot = d.layout.plot;
-    QCOMPARE(plot.left(), 41);       // 2h + ppi/8 + h/8 at 14 pixels and 96 per inch
-    const int midY = plot.top() + 7; // between tick marks and away from grid lines
+    QVERIFY(plot.width() > 600 && plot.height() > 450);
+    const int midY = plot.top() + plot.height() / 3 + 7;
     QCOMPARE(at(d, {plot.left(), midY}), kBlack);
     QCOMPARE(at(d, {plot.left() + plot.width(), midY}), kBlack);
-    QCOMPARE(at(d, {plot.left() + 3 * plot.width() / 8 + 3, plot.top()}), kBlack);
-    QCOMPARE(at(d, {plot.left() + 3 * plot.width() / 8 + 3, plot.top() + plot.height()}), kBlack);
     // Just outside the frame and at the window's corners: white, no red left.
-    QCOMPARE(at(d, {plot.left() + plot.width() + 1, midY}), kWhite);
+    QCOMPARE(at(d, {plot.left() + plot.width() + 2, midY}), kWhite);
     QCOMPARE(at(d, {799, 599}), kWhite);
     QCOMPARE(at(d, {0, 599}), kWhite);
 }
@@ -155,80 +193,85 @@ void GraphRendererTest::curveColoursFollowTheActiveCurves_data() {
     QTest::addColumn<QRgb>("first");
     QTest::addColumn<QRgb>("second");
     QTest::addColumn<QRgb>("third");
-    // Palette: black, blue, red. A hidden curve keeps its colour slot; an
-    // inactive one gives it up.
-    QTest::newRow("all") << true << true << kBlack << QRgb(0xFF0000FF) << QRgb(0xFFFF0000);
-    QTest::newRow("second hidden") << true << false << kBlack << kWhite << QRgb(0xFFFF0000);
-    QTest::newRow("first inactive") << false << true << kWhite << kBlack << QRgb(0xFF0000FF);
+    // Palette: black, blue, vermillion. A hidden curve keeps its colour slot;
+    // an inactive one gives it up.
+    QTest::newRow("all") << true << true << kBlack << kBlue << kVermillion;
+    QTest::newRow("second hidden") << true << false << kBlack << kWhite << kVermillion;
+    QTest::newRow("first inactive") << false << true << kWhite << kBlack << kBlue;
 }
 
 void GraphRendererTest::curveColoursFollowTheActiveCurves() {
     QFETCH(bool, firstActive);
     QFETCH(bool, secondShown);
+    QFETCH(QRgb, first);
+    QFETCH(QRgb, second);
+    QFETCH(QRgb, third);
     TGraphPlot g;
     threeVerticals(g);
     g.Line(LineList::Lines, 0).Active = firstActive;
     g.Line(LineList::Lines, 1).Shown = secondShown;
+    g.ShowLegend = false;
     const Drawn d = draw(g, {800, 600});
-    // Depth 17 lies between the labelled grid lines (every 5 m here).
-    const QPoint p1 = toPixel(d.layout, d.view, g, 0, {10, 17});
-    const QPoint p2 = toPixel(d.layout, d.view, g, 0, {20, 17});
-    const QPoint p3 = toPixel(d.layout, d.view, g, 0, {30, 17});
-    QTEST(at(d, p1), "first");
-    QTEST(at(d, p2), "second");
-    QTEST(at(d, p3), "third");
+    // A depth where the dashes of the second and third curves are drawn.
+    for (int k = 0; k < 3; ++k) {
+        const QRgb wanted = k == 0 ? first : k == 1 ? second : third;
+        bool found = false;
+        for (int depth = 11; depth < 29 && !found; ++depth)
+            found = near(d, toPixel(d.layout, g, 0, {10.0 * (k + 1), double(depth)}), wanted);
+        QVERIFY2(found, qPrintable(QString("curve %1").arg(k + 1)));
+        if (wanted == kWhite) {
+            // Nothing of any curve colour there.
+            for (int depth = 11; depth < 29; ++depth)
+                QVERIFY(!near(d, toPixel(d.layout, g, 0, {10.0 * (k + 1), double(depth)}), kBlue));
+        }
+    }
 }
 
-void GraphRendererTest::threePanelsLeaveOutTheLastPoint() {
+void GraphRendererTest::aSetHiddenIsHiddenInEveryPanel() {
     TGraphPlot g;
     g.ShowThree = true;
     g.Markers = 0;
+    g.ShowLegend = false;
     for (LineList list : {LineList::Lines, LineList::Lines2, LineList::Lines3}) {
         g.SetLineCount(list, 2);
-        // A vertical run, then a last point far to the side (the station below
-        // the tip): with two curves that last segment is not drawn.
-        setCurve(g, list, 0, {{10, 0}, {10, 30}, {40, 40}});
-        setCurve(g, list, 1, {{20, 0}, {20, 30}, {40, 40}});
+        setCurve(g, list, 0, {{10, 0}, {10, 40}});
+        setCurve(g, list, 1, {{20, 0}, {20, 40}});
     }
+    // Stage 2 hidden by its curve in Lines: gone from all three panels.
+    g.Line(LineList::Lines, 1).Shown = false;
     const Drawn d = draw(g, {1200, 700});
     QCOMPARE(d.layout.panelCount, 3);
     for (int panel = 0; panel < 3; ++panel) {
-        QCOMPARE(at(d, toPixel(d.layout, d.view, g, panel, {10, 13})), kBlack);
-        QCOMPARE(at(d, toPixel(d.layout, d.view, g, panel, {20, 13})), QRgb(0xFF0000FF));
-        QCOMPARE(at(d, toPixel(d.layout, d.view, g, panel, {25, 35})),
-                 kWhite); // middle of the left-out segment
+        bool black = false, blue = false;
+        for (int depth = 5; depth < 35; ++depth) {
+            black |= near(d, toPixel(d.layout, g, panel, {10, double(depth)}), kBlack);
+            blue |= near(d, toPixel(d.layout, g, panel, {20, double(depth)}), kBlue);
+        }
+        QVERIFY2(black, qPrintable(QString("panel %1 lost its shown set").arg(panel + 1)));
+        QVERIFY2(!blue, qPrintable(QString("panel %1 still draws the hidden set").arg(panel + 1)));
     }
-    // A single curve is drawn through all its points.
-    for (LineList list : {LineList::Lines, LineList::Lines2, LineList::Lines3}) g.SetLineCount(list, 1);
-    const Drawn one = draw(g, {1200, 700});
-    const QPoint mid = toPixel(one.layout, one.view, g, 0, {25, 35});
-    bool coloured = false;
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) coloured |= qGray(at(one, mid + QPoint(dx, dy))) < 128;
-    QVERIFY(coloured);
 }
 
 void GraphRendererTest::pointsThatAreNotNumbersBreakTheCurve() {
     TGraphPlot g;
     threeVerticals(g);
+    g.ShowLegend = false;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    setCurve(g, LineList::Lines, 1, {{20, 0}, {20, 20}, {nan, nan}, {20, 30}, {20, 40}});
-    g.Markers = 1;
+    setCurve(g, LineList::Lines, 0, {{25, 0}, {25, 20}, {nan, nan}, {25, 30}, {25, 40}, {37, 40}});
     const Drawn d = draw(g, {800, 600});
-    QCOMPARE(at(d, toPixel(d.layout, d.view, g, 0, {20, 13})), QRgb(0xFF0000FF));
-    QCOMPARE(at(d, toPixel(d.layout, d.view, g, 0, {20, 37})), QRgb(0xFF0000FF));
-    QCOMPARE(at(d, toPixel(d.layout, d.view, g, 0, {20, 23})), kWhite); // the gap
+    QVERIFY(near(d, toPixel(d.layout, g, 0, {25, 13}), kBlack));
+    QVERIFY(near(d, toPixel(d.layout, g, 0, {25, 37}), kBlack));
+    QVERIFY(!near(d, toPixel(d.layout, g, 0, {25, 24}), kBlack)); // the gap
     // Nothing runs toward the frame's top-left corner, where a NaN would be
-    // mapped: the way there from (20, 20) passes (7.5, 7.5).
-    const QPoint onTheWay = toPixel(d.layout, d.view, g, 0, {7.5, 7.5});
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) QCOMPARE(at(d, onTheWay + QPoint(dx, dy)), kWhite);
+    // mapped: the way there from (25, 20) passes (5, 4).
+    QVERIFY(!near(d, toPixel(d.layout, g, 0, {5, 4}), kBlack));
 }
 
 void GraphRendererTest::soilColumnPictures() {
     TGraphPlot g;
     threeVerticals(g);
     g.ShowLayers = true;
+    g.ShowLegend = false;
     // Clay to 10, sand to 20, a band without a picture to 40, then the wall.
     g.SetLineCount(LineList::Layers, 5);
     g.SetPointCount(LineList::Layers, 1);
@@ -241,27 +284,23 @@ void GraphRendererTest::soilColumnPictures() {
     const Drawn d = draw(g, {800, 600});
     QVERIFY(d.layout.hasSoilColumn);
     const QRect col = d.layout.soilColumn;
-    QCOMPARE(col.left(), d.layout.plot.left() + d.layout.plot.width() + 19); // ppi/5 right of the plot
+    QVERIFY(col.left() > d.layout.plot.right());
     QCOMPARE(col.top(), d.layout.plot.top());
+    QCOMPARE(col.width(), 96); // an inch at most
     const QPoint o = col.topLeft();
     QCOMPARE(at(d, {o.x() + 20, o.y() + 20}), kBlack); // on the clay diagonal x + y = 40
     QCOMPARE(at(d, {o.x() + 20, o.y() + 25}), kWhite); // between two diagonals
-    QCOMPARE(at(d, {o.x() + 25, o.y() + 15}), kBlack); // the same diagonal, further right and up
     // Sand: dots on an 8-pixel grid, every other row shifted by 4.
-    const int sandTop = toPixel(d.layout, d.view, g, 0, {0, 10}).y();
+    const int sandTop = toPixel(d.layout, g, 0, {0, 10}).y();
     int dotRow = sandTop + 4;
     while ((dotRow - o.y() - 4) % 8 != 0) ++dotRow;
     const int shift = ((dotRow - o.y() - 4) / 8 % 2) * 4;
     QCOMPARE(at(d, {o.x() + 4 + shift, dotRow}), kBlack);
     QCOMPARE(at(d, {o.x() + 8 + shift, dotRow}), kWhite);
-    QCOMPARE(at(d, {o.x() + 4 + shift, dotRow + 3}), kWhite);
     // The band without a picture is white inside except for its name.
-    const int plainTop = toPixel(d.layout, d.view, g, 0, {0, 20}).y();
+    const int plainTop = toPixel(d.layout, g, 0, {0, 20}).y();
     for (int x = col.left() + 1; x < col.left() + col.width(); ++x)
         QCOMPARE(at(d, {x, plainTop + 4}), kWhite);
-    // Band outlines: the boundary between clay and sand is black right across.
-    const int clayBottom = toPixel(d.layout, d.view, g, 0, {0, 10}).y();
-    QCOMPARE(at(d, {col.left() + col.width() / 2 + 1, clayBottom}), kBlack);
 }
 
 void GraphRendererTest::wallInTheSoilColumn() {
@@ -279,12 +318,11 @@ void GraphRendererTest::wallInTheSoilColumn() {
     const Drawn d = draw(g, {800, 600});
     const QRect col = d.layout.soilColumn;
     const int w = col.width();
-    const int y5 = toPixel(d.layout, d.view, g, 0, {0, 5}).y();
-    const int y35 = toPixel(d.layout, d.view, g, 0, {0, 35}).y();
-    // The wall: gray between 2/5 and 3/5 down to the tip.
+    const int y5 = toPixel(d.layout, g, 0, {0, 5}).y();
+    const int y35 = toPixel(d.layout, g, 0, {0, 35}).y();
     QCOMPARE(at(d, {col.left() + w / 2, y5}), QRgb(0xFF808080));
-    QCOMPARE(at(d, {col.left() + w / 2, y35}) == QRgb(0xFF808080), false);
-    // Above the excavation the right-hand side is open: no band outline there.
+    QVERIFY(at(d, {col.left() + w / 2, y35}) != QRgb(0xFF808080));
+    // Above the excavation the right-hand side is open.
     bool anyInk = false;
     for (int x = col.left() + 3 * w / 5 + 2; x < col.left() + w - 1; ++x) anyInk |= at(d, {x, y5}) != kWhite;
     QVERIFY(!anyInk);
@@ -295,7 +333,7 @@ void GraphRendererTest::narrowWindowIsWhite_data() {
     QTest::addColumn<bool>("white");
     QTest::newRow("95 wide") << QSize(95, 600) << true;
     QTest::newRow("95 high") << QSize(600, 95) << true;
-    QTest::newRow("one inch") << QSize(96, 96) << false;
+    QTest::newRow("two inches") << QSize(192, 192) << false;
 }
 
 void GraphRendererTest::narrowWindowIsWhite() {
@@ -311,44 +349,71 @@ void GraphRendererTest::narrowWindowIsWhite() {
     QCOMPARE(d.layout.tooSmall, white);
 }
 
-void GraphRendererTest::legendBoxOnlyInPictures() {
+void GraphRendererTest::legendInAFreeCornerOrBesideThePlot() {
     TGraphPlot g;
     threeVerticals(g);
-    // The legend box stands in the bottom-right corner of the plot rectangle;
-    // the curves there are far to the left.
-    for (int i = 0; i < 3; ++i) setCurve(g, LineList::Lines, i, {{1.0 * i, 0}, {1.0 * i, 40}, {30, 0}});
-    auto inkNearCorner = [&](Surface surface) {
-        const Drawn d = draw(g, {800, 600}, surface);
-        const QPoint corner = d.layout.plot.bottomRight() + QPoint(1, 1);
-        // Black ink: the box outline and the first row's text (the grid is gray).
-        int ink = 0;
-        for (int y = corner.y() - 60; y < corner.y() - 2; ++y)
-            for (int x = corner.x() - 60; x < corner.x() - 2; ++x) ink += at(d, {x, y}) == kBlack ? 1 : 0;
-        return ink;
-    };
-    QCOMPARE(inkNearCorner(Surface::Screen), 0);
-    QVERIFY(inkNearCorner(Surface::Bitmap) > 50);
+    // A corner is free: the legend stands inside the plot, and only in a
+    // picture (the window has its own list).
+    QVERIFY(!draw(g, {800, 600}, Surface::Screen).layout.hasLegend);
+    const Drawn inside = draw(g, {800, 600}, Surface::Bitmap);
+    QVERIFY(inside.layout.hasLegend);
+    QVERIFY(inside.layout.plot.contains(inside.layout.legend));
+    // Curves through every corner: the legend moves beside the plot, the
+    // plot makes room, and no curve is hidden.
+    for (int i = 0; i < 3; ++i)
+        setCurve(g, LineList::Lines, i, {{0, 0}, {40.0 + i, 40}, {0, 40}, {40.0 + i, 0}});
+    const Drawn beside = draw(g, {800, 600}, Surface::Bitmap);
+    QVERIFY(beside.layout.hasLegend);
+    QVERIFY(beside.layout.legend.left() > beside.layout.plot.right());
+    QVERIFY(beside.layout.plot.width() < inside.layout.plot.width());
+    // The legend's text is there.
+    QVERIFY(at(beside, beside.layout.legend.topLeft() + QPoint(beside.layout.legend.width() / 2, 1)) !=
+            QRgb(0xFFFF0000));
+    // A single curve needs no legend.
+    g.SetLineCount(LineList::Lines, 1);
+    QVERIFY(!draw(g, {800, 600}, Surface::Bitmap).layout.hasLegend);
 }
 
-void GraphRendererTest::bitmapOfSixByFourInchesAt72Dpi() {
+void GraphRendererTest::blackAndWhiteKeepsALightGridAndDashes() {
     TGraphPlot g;
     threeVerticals(g);
-    const GraphView view = makeView(g);
-    QTemporaryDir dir;
-    const QString file = dir.filePath("wall.bmp");
-    QString error;
-    QVERIFY2(saveGraphPicture(g, view, file, 6, 4, 72, &error), qPrintable(error));
-    QImageReader reader(file);
-    QCOMPARE(reader.format(), QByteArray("bmp"));
-    QCOMPARE(reader.size(), QSize(432, 288));
-    QCOMPARE(renderImage(g, view, 6, 4, 72).size(), QSize(432, 288));
-    // Sizes that make no picture are refused, with the memory message for a
-    // picture too large to hold.
-    QVERIFY(renderImage(g, view, 0, 4, 72).isNull());
-    QVERIFY(renderImage(g, view, 6, 4, 0).isNull());
-    QVERIFY(!saveGraphPicture(g, view, file, 1000, 1000, 600, &error));
-    QVERIFY(error.contains("cannot be made"));
-    QCOMPARE(QImageReader(file).size(), QSize(432, 288)); // the old file is untouched
+    g.ShowLegend = false;
+    const Drawn d = draw(g, {800, 600}, Surface::Bitmap, true);
+    // Every curve black; the second dashed: along it both ink and gaps.
+    int ink = 0, gaps = 0;
+    for (int depth = 2; depth < 38; ++depth) {
+        const QPoint p = toPixel(d.layout, g, 0, {20, double(depth) + 0.3});
+        near(d, p, kBlack) ? ++ink : ++gaps;
+        QVERIFY(!near(d, toPixel(d.layout, g, 0, {30, double(depth)}), kVermillion));
+    }
+    QVERIFY(ink > 5);
+    QVERIFY(gaps > 2);
+    // The grid: sparse black dots on a line between the curves, so that a
+    // one-bit picture keeps it light.
+    const QRect plot = d.layout.plot;
+    const int gridY = toPixel(d.layout, g, 0, {0, 20}).y();
+    int dots = 0;
+    const int from = toPixel(d.layout, g, 0, {11, 0}).x(), to = toPixel(d.layout, g, 0, {19, 0}).x();
+    for (int x = from; x < to; ++x) dots += at(d, {x, gridY}) != kWhite ? 1 : 0;
+    QVERIFY2(dots > 0 && dots < (to - from) / 2, qPrintable(QString::number(dots)));
+    QVERIFY(plot.contains(QPoint(from, gridY)));
+}
+
+void GraphRendererTest::depthAxisEndsAtTheFirstLabelBelowTheTip() {
+    // The 30 ft wall of cantilever-sand-over-clay: depth from 0 to 30, not
+    // to a station below the tip or a round number far past it.
+    kelda::results::GraphSet set;
+    QVERIFY(loadAnalysis(set, "cantilever-sand-over-clay"));
+    for (TGraphPlot* g : {&set.pltDef, &set.pltDMS, &set.pltLD}) {
+        activateCurves(*g);
+        QImage image(1950, 1350, QImage::Format_RGB32);
+        QPainter p(&image);
+        GraphView view = makeView(*g, Surface::Bitmap);
+        view.ppiX = view.ppiY = 300;
+        const GraphLayout l = renderGraph(p, *g, view, image.rect());
+        QCOMPARE(l.picture.shown[0].y.min, 0.0);
+        QCOMPARE(l.picture.shown[0].y.max, 30.0);
+    }
 }
 
 void GraphRendererTest::savedPicturesParseAndHoldTheCurves() {
@@ -358,31 +423,88 @@ void GraphRendererTest::savedPicturesParseAndHoldTheCurves() {
     const GraphView view = makeView(g);
     QTemporaryDir dir;
     QString error;
+    const QString png = dir.filePath("wall.png");
+    QVERIFY2(saveGraphPicture(g, view, png, 6.5, 4.5, 300, &error), qPrintable(error));
+    QCOMPARE(QImageReader(png).size(), QSize(1950, 1350));
     const QString svg = dir.filePath("wall.svg");
     QVERIFY2(saveGraphPicture(g, view, svg, 6, 4, 96, &error), qPrintable(error));
     QSvgRenderer renderer(svg);
     QVERIFY(renderer.isValid());
-    QCOMPARE(renderer.viewBox(), QRect(0, 0, 576, 384)); // 6 x 4 in at 96 per inch
+    QCOMPARE(renderer.viewBox(), QRect(0, 0, 576, 384));
     QFile file(svg);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    for (const char* colour : {"stroke=\"#000000\"", "stroke=\"#0000ff\"", "stroke=\"#ff0000\""})
+    for (const char* colour : {"stroke=\"#000000\"", "stroke=\"#0072b2\"", "stroke=\"#d55e00\""})
         QVERIFY2(text.contains(colour), colour);
-    QVERIFY(text.contains("<polyline"));
     QVERIFY(text.contains("Curve #1")); // the legend box is in the picture
+    QVERIFY(!text.contains("e+"));      // no label in exponent form
 
     const QString pdf = dir.filePath("wall.pdf");
     QVERIFY2(saveGraphPicture(g, view, pdf, 6, 4, 300, &error), qPrintable(error));
     QFile pdfFile(pdf);
     QVERIFY(pdfFile.open(QIODevice::ReadOnly));
     QVERIFY(pdfFile.read(5) == "%PDF-");
-    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
-    if (pdftoppm.isEmpty()) QSKIP("pdftoppm (poppler-utils) is not installed");
-    QProcess convert;
-    convert.start(pdftoppm, {"-png", "-r", "72", "-singlefile", pdf, dir.filePath("page")});
-    QVERIFY(convert.waitForFinished(30000));
-    QCOMPARE(convert.exitCode(), 0);
-    QCOMPARE(QImageReader(dir.filePath("page.png")).size(), QSize(432, 288)); // 6 x 4 in
+    // Sizes that make no picture are refused; an old file stays.
+    QVERIFY(renderImage(g, view, 0, 4, 72).isNull());
+    QVERIFY(!saveGraphPicture(g, view, png, 1000, 1000, 600, &error));
+    QVERIFY(error.contains("cannot be made"));
+    QCOMPARE(QImageReader(png).size(), QSize(1950, 1350));
+}
+
+void GraphRendererTest::threePanelFigureLabelsEveryValueAxis() {
+    // The deflection, moment and shear of cantilever-sand-over-clay as a 6 x
+    // 4 in figure: each panel's value axis carries at least three numbers,
+    // so the 397 in-kip peak can be read.
+    kelda::results::GraphSet set;
+    QVERIFY(loadAnalysis(set, "cantilever-sand-over-clay"));
+    TGraphPlot& g = set.pltDMS;
+    activateCurves(g);
+    g.ShowLayers = hasSoilBands(g);
+    GraphView view = makeView(g, Surface::Bitmap);
+    QTemporaryDir dir;
+    const QString svg = dir.filePath("dms.svg");
+    QString error;
+    QVERIFY2(saveGraphPicture(g, view, svg, 6, 4, 96, &error), qPrintable(error));
+    keep(svg, "renderer-cantilever-sand-over-clay-dms-6x4");
+    QImage image(576, 384, QImage::Format_RGB32);
+    QPainter painter(&image);
+    view.ppiX = view.ppiY = 96;
+    const GraphLayout layout = renderGraph(painter, g, view, image.rect());
+    QCOMPARE(layout.panelCount, 3);
+    const std::vector<SvgText> texts = svgTexts(svg);
+    for (int panel = 0; panel < 3; ++panel) {
+        const QRect r = layout.panels[std::size_t(panel)];
+        int labels = 0;
+        double largest = 0;
+        for (const SvgText& t : texts) {
+            double v = 0;
+            // The x labels stand above the panel (depth graphs), over its span.
+            if (t.y < r.top() && t.x > r.left() - 40 && t.x < r.right() + 10 && numeric(t.text, &v)) {
+                ++labels;
+                largest = std::max(largest, v);
+            }
+        }
+        QVERIFY2(labels >= 3, qPrintable(QString("panel %1: %2 labels").arg(panel + 1).arg(labels)));
+        if (panel == 1) QVERIFY(largest >= 397); // the moment axis reaches past the peak
+    }
+}
+
+void GraphRendererTest::pyLegendNamesDepthsInTheAxisUnit() {
+    // English units: p-y curves named by their depth in feet, as the depth
+    // axes show it, not "Depth440.9375" in inches.
+    kelda::results::GraphSet set;
+    QVERIFY(loadAnalysis(set, "cantilever-sand-over-clay"));
+    TGraphPlot& g = set.pltPY;
+    QVERIFY(g.LineCount(LineList::Lines) > 1);
+    activateCurves(g);
+    QTemporaryDir dir;
+    const QString svg = dir.filePath("py.svg");
+    QString error;
+    QVERIFY2(saveGraphPicture(g, makeView(g, Surface::Bitmap), svg, 6.5, 4.5, 96, &error), qPrintable(error));
+    int named = 0;
+    static const QRegularExpression depthName(QStringLiteral("^z = \\d+\\.\\d\\d ft$"));
+    for (const SvgText& t : svgTexts(svg)) named += depthName.match(t.text).hasMatch() ? 1 : 0;
+    QVERIFY2(named >= 2, qPrintable(QString::number(named)));
 }
 
 void GraphRendererTest::unwritablePictureIsRefused() {
@@ -401,14 +523,13 @@ void GraphRendererTest::pageMarginsAndPrintingToPdf() {
     const QRect client = paperClientRect(QSize(4900, 6400), QPoint(100, 100), 600, 600, PageMargins{});
     QCOMPARE(client.topLeft(), QPoint(500, 500));
     QCOMPARE(client.width(), 4900 + 100 - 600 - 500);
-    // Margins inside the unprintable offsets are kept at the offsets.
     QCOMPARE(
         paperClientRect(QSize(4900, 6400), QPoint(100, 100), 600, 600, PageMargins{50, 50, 50, 50}).topLeft(),
         QPoint(0, 0));
 
     TGraphPlot g;
     threeVerticals(g);
-    g.Caption = "Moment Depth";
+    g.Caption = "Moment vs Depth";
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -418,49 +539,62 @@ void GraphRendererTest::pageMarginsAndPrintingToPdf() {
     QFile pdf(dir.filePath("page.pdf"));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
-    QCOMPARE(printer.docName(), QString("Moment Depth"));
+    QCOMPARE(printer.docName(), QString("Moment vs Depth"));
 }
 
-void GraphRendererTest::screenshotsOfRealAnalyses_data() {
-    QTest::addColumn<QString>("example");
-    QTest::addColumn<QString>("plot");
-    QTest::addColumn<QString>("prefix");
-    QTest::newRow("three stages") << example("three-stages.kl4d") << golden("three-stages.kl4p")
-                                  << "renderer-three-stages";
-    QTest::newRow("p-y sand over rock") << example("py-sand-over-rock.kl4d")
-                                        << golden("py-sand-over-rock.kl4p") << "renderer-py-sand-over-rock";
+void GraphRendererTest::picturesOfThreeAnalyses_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("staged") << "three-stages";
+    QTest::newRow("short and long term") << "short-long-term";
+    QTest::newRow("p-y curves of many depths") << "py-sand-over-rock";
 }
 
-void GraphRendererTest::screenshotsOfRealAnalyses() {
-    QFETCH(QString, example);
-    QFETCH(QString, plot);
-    QFETCH(QString, prefix);
+void GraphRendererTest::picturesOfThreeAnalyses() {
+    // Every graph as Save Picture writes it (6.5 x 4.5 in at 300 dpi), in
+    // black and white, and printed on a page (turned into PNG by pdftoppm).
+    QFETCH(QString, name);
     kelda::results::GraphSet set;
-    QVERIFY(loadAnalysis(set, example, plot));
-    const char* names[8] = {"py", "deflection", "moment", "shear", "reaction", "dms", "pressure", "combined"};
+    QVERIFY(loadAnalysis(set, name));
+    QTemporaryDir dir;
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    const bool scaled = !qEnvironmentVariable("KELDA_SCREENSHOT_SUFFIX").isEmpty();
+    int drawn = 0;
     const auto graphs = set.all();
-    for (int i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < graphs.size(); ++i) {
         TGraphPlot& g = *graphs[i];
+        bool drawable = false;
+        for (const auto& line : g.List(LineList::Lines)) drawable |= line->Points.size() > 1;
+        if (!drawable) continue;
         activateCurves(g);
-        if (i == 5 && hasSoilBands(g)) g.ShowLayers = true;
-        GraphCanvas canvas(g);
-        canvas.resize(1000, 700);
-        canvas.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&canvas));
-        // The curves are there: hiding them all changes the picture.
-        const QImage picture = canvas.grab().toImage();
-        std::vector<bool> shown;
-        for (auto& line : g.List(LineList::Lines)) {
-            shown.push_back(line->Shown);
-            line->Shown = false;
-        }
-        canvas.repaint();
-        const QImage bare = canvas.grab().toImage();
-        for (std::size_t k = 0; k < shown.size(); ++k) g.List(LineList::Lines)[k]->Shown = shown[k];
-        canvas.repaint();
-        QVERIFY2(picture != bare, names[i]);
-        kelda::app::testing::saveScreenshot(&canvas, prefix + "-" + names[i]);
+        g.ShowLayers = hasSoilBands(g);
+        const QString graphName = QString::fromLatin1(kelda::results::GraphNames()[i]);
+        const QString stem = "picture-" + name + "-" + graphName;
+        GraphView view = makeView(g, Surface::Bitmap);
+        QString error;
+        const QString png = dir.filePath(stem + ".png");
+        QVERIFY2(
+            saveGraphPicture(g, view, png, kPictureWidthInches, kPictureHeightInches, kPictureDpi, &error),
+            qPrintable(error));
+        QCOMPARE(QImageReader(png).size(), QSize(1950, 1350));
+        keep(png, stem);
+        ++drawn;
+        if (scaled) continue; // the files do not depend on the screen's scale
+        view.blackAndWhite = true;
+        const QString bw = dir.filePath(stem + "-bw.png");
+        QVERIFY(saveGraphPicture(g, view, bw, kPictureWidthInches, kPictureHeightInches, 150, &error));
+        keep(bw, stem + "-bw");
+        view.blackAndWhite = false;
+        if (pdftoppm.isEmpty()) continue;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(stem + ".pdf"));
+        QVERIFY2(printGraph(printer, g, view, PageMargins{}, &error), qPrintable(error));
+        QCOMPARE(QProcess::execute(pdftoppm, {"-png", "-r", "60", "-singlefile", dir.filePath(stem + ".pdf"),
+                                              dir.filePath(stem + "-page")}),
+                 0);
+        keep(dir.filePath(stem + "-page.png"), stem + "-page");
     }
+    QVERIFY(drawn >= 5);
 }
 
 QTEST_MAIN(GraphRendererTest)

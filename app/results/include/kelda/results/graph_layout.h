@@ -1,13 +1,12 @@
-// The plain mathematics of a graph picture: data ranges and their rounding,
-// tick steps aligned to 0, the unit templates of the axis titles, markers, the
-// placement of the plot rectangle, the panels and the soil column, the mapping
+// The plain mathematics of a graph picture shared by its layout and its
+// window: data ranges, the unit templates of the axis titles, the mapping
 // between data and device pixels, and the zoom rules of the graph window.
+// The axis scales are kelda/results/axis_scale.h, the layout
+// kelda/results/graph_picture.h.
 //
 // Plain C++ so that the rules can be checked without a display; the Qt
 // renderer (app/graphs/graph_renderer.h) draws with them on any paint device.
-// All rectangles are in device pixels of the drawing surface, computed in
-// integer arithmetic with division truncating toward zero, as the pictures
-// have always been laid out.
+// Rectangles are in device pixels of the drawing surface.
 #pragma once
 
 #include "kelda/results/graph_plot.h"
@@ -34,41 +33,6 @@ struct PanelRange {
     bool operator==(const PanelRange&) const = default;
 };
 
-// The power of ten s with 3 <= width / s < 30: the step to which a range is
-// rounded outward. A width that is not positive and finite gives 1.
-double rangeStep(double width);
-
-// A data extent widened to a range worth drawing: equal ends are moved 0.01
-// apart, then both ends are rounded outward to multiples of rangeStep().
-// Ends that are not finite give the range -1 ... 1, so a corrupt file never
-// makes the drawing divide by zero.
-AxisRange roundedRange(double lo, double hi);
-
-// The rounded ranges of one panel over every point of every curve of the list
-// (whether active or shown or not), always including 0.
-PanelRange panelRange(const std::vector<std::unique_ptr<TLine>>& curves);
-
-// ---- ticks
-
-// The tick rule of one axis: minor steps of `minor`, tick indices low ... high
-// (ticks at i * minor, aligned to 0; every fifth one labelled with a grid
-// line). `valid` is false when the axis is too short for one labelled
-// interval: it is then drawn without ticks or grid.
-struct AxisTicks {
-    bool valid = false;
-    double minor = 0.0;
-    int low = 0;
-    int high = 0;
-};
-
-// The major step for a raw step: 1, 2, 5 or 10 times its power of ten.
-double majorStep(double raw);
-
-// The ticks of the range over an axis `pixels` long, with one labelled
-// interval wanted per `spacing` pixels (6h in a single panel, 4h in one of
-// three panels).
-AxisTicks axisTicks(const AxisRange& range, int pixels, int spacing);
-
 // ---- texts
 
 // A unit template ("F/L", "L-F/Rad.", "F/L2^3") in the names of the unit
@@ -84,18 +48,6 @@ std::string axisTitle(const std::string& caption, const std::string& units, int 
 // A number in general format with `digits` significant digits ("12.5", "1e+05").
 std::string generalNumber(double value, int digits);
 
-// ---- markers
-
-// True when a curve with a marker every `every` points carries one at point
-// `index`: the first point and every multiple of `every`; never when every <= 0.
-bool hasMarker(int index, int every);
-
-// The outline of the marker of the curve at position `curveIndex` of its list,
-// as pixel offsets around the point: a triangle pointing down for 0, a square
-// for 1, a regular polygon with curveIndex + 1 corners, one straight up, above.
-// The first vertex is repeated at the end so the outline closes.
-std::vector<std::pair<int, int>> markerOutline(int curveIndex, int ppiX, int ppiY);
-
 // ---- layout
 
 struct PixelRect {
@@ -109,23 +61,6 @@ struct PixelRect {
 // picture. The plot rectangle and the soil column follow the rules of each.
 enum class Surface { Screen, Paper, Bitmap };
 
-struct GraphGeometry {
-    PixelRect client;
-    PixelRect plot;
-    int panelCount = 1;              // 3 in the deflection-moment-shear view
-    std::array<PixelRect, 3> panels; // panels[0] == plot with a single panel
-    bool hasSoilColumn = false;
-    PixelRect soilColumn;
-    int ppiX = 96, ppiY = 96;
-    int h = 14;            // the text height unit: base font height * SizeFont / 10
-    bool tooSmall = false; // less than an inch wide or high: only white is drawn
-};
-
-// The rectangles of `graph` on a surface with client rectangle `client`,
-// resolution ppiX x ppiY and base font height `baseFontHeight` pixels.
-GraphGeometry layoutGraph(const TGraphPlot& graph, Surface surface, const PixelRect& client, int ppiX,
-                          int ppiY, int baseFontHeight);
-
 // ---- mapping (a panel rectangle and its ranges)
 
 // Data to pixels: x grows to the right; y grows downward from the top edge
@@ -138,8 +73,12 @@ double dataY(const PixelRect& panel, const AxisRange& y, int py, bool xOnTop);
 
 // ---- zoom of the graph window
 
+// A zoom reaches down to this share of the data's extent: enough to read the
+// initial slope of a p-y curve plotted over metres of deflection.
+inline constexpr double kDeepestZoom = 1e-6;
+
 // The range selected between data values a and b, in increasing order, kept
-// at no less than a twentieth of the full range: a narrower selection is
+// at no less than kDeepestZoom of the full range: a narrower selection is
 // centred on its middle with that width and moved inside the full range.
 AxisRange zoomAxis(const AxisRange& full, double a, double b);
 

@@ -36,6 +36,17 @@ public:
 // The four line lists of a graph.
 enum class LineList { Lines, Layers, Lines2, Lines3 };
 
+// A level of the section drawn across a depth graph as a thin labelled line:
+// the excavation level, a water table, or the depth of a support.
+struct SectionMark {
+    enum class Kind { Excavation, WaterRetained, WaterExcavation, Restraint, Spring, Anchor };
+    Kind kind = Kind::Excavation;
+    double depth = 0.0;     // in the unit of the depth axis
+    std::string label;      // "Excavation", "Water, retained side", ...
+    std::string shortLabel; // "Exc.", "Water, ret.", ... where the long one does not fit
+    bool operator==(const SectionMark&) const = default;
+};
+
 class TGraphPlot {
 public:
     TGraphPlot() = default;
@@ -90,6 +101,34 @@ public:
     std::vector<std::string> DefaultNames;
     bool LimitActive = true; // at most 20 active curves when a window opens
 
+    // ---- what a graph for a report needs beyond the curves
+    // Depth graphs: the levels of the section, and which kinds are drawn
+    // (the Plot menu's Section Marks).
+    std::vector<SectionMark> Marks;
+    bool ShowExcavation = true;
+    bool ShowWaterTables = true;
+    bool ShowSupports = true;
+    // p-y curves: the x range opens on the working part of the curves
+    // (FullRange off) and p/p_ult may be drawn against y/y50 (Normalised).
+    bool OffersWorkingRange = false;
+    bool FullRange = false;
+    bool Normalised = false;
+    // The unit of the depth axis ("ft", "m", "L"), which p-y legends use.
+    std::string DepthUnit;
+    // The depth of the wall's tip: every depth graph's axis reaches it, so
+    // that the graphs of one wall line up (the earth pressure ends higher).
+    double WallTip = 0.0;
+    // The plot file the curves came from and the graph's short name
+    // ("deflection"): saved pictures and prints are named after both.
+    std::string SourceFile;
+    std::string PictureName;
+
+    // True for the graphs drawn against depth (x labels on top).
+    bool IsDepthGraph() const { return XOnTop; }
+    // The number of curves of Lines that are not active (left out by the
+    // 20-curve limit or by the Active Curves dialog).
+    int InactiveCount() const;
+
 private:
     std::vector<std::unique_ptr<TLine>> lines_, layers_, lines2_, lines3_;
     int units_ = 1;
@@ -98,11 +137,5 @@ private:
 // A number in the shortest general form of legend texts: 1, 12.5, 0.1
 // (fifteen significant digits at most, no trailing zeros).
 std::string GeneralNumber(double value);
-
-// The 17 colours of the curves, by the curve's position among the active
-// curves (modulo 17), as 0xRRGGBB.
-inline constexpr unsigned kPalette[17] = {0x000000, 0x0000FF, 0xFF0000, 0x008000, 0x800080, 0x800000,
-                                          0x000080, 0xFF00FF, 0x808000, 0x008080, 0x808080, 0x00FF00,
-                                          0x808080, 0xC0C0C0, 0xC0C0C0, 0xFFFF00, 0x00FFFF};
 
 } // namespace kelda::results

@@ -37,12 +37,26 @@ struct ProjectForGraphs {
     std::vector<SoilBand> soil; // the soil layer table, in row order
     double wallTip = 0.0;       // increments x increment length, in the depth axis unit
     double freeHeight = 0.0;    // height above the excavation level, in the depth axis unit
+    // The project's title: the name of a single problem's results.
+    std::string title;
+    // The levels of the section drawn across the depth graphs: the
+    // excavation level, the water tables of a wall whose soil is described,
+    // restraints, and springs at single nodes (anchors above the excavation
+    // level); for a staged project those of every stage, marked with their
+    // stage where the stages differ.
+    std::vector<SectionMark> marks;
 };
+
+// The marks of one stage's (or a single problem's) data, in the depth axis
+// unit; `stage` > 0 adds " (stage k)" to their labels.
+std::vector<SectionMark> SectionMarksOf(const data::TProgramData& project, int stage = 0);
 
 // What the graphs need from a project. The project holds the increment length
 // and the free height in file units (inches in English); the depth axis shows
 // feet, so both are divided by 12 there. The soil table holds its depths in
-// feet or metres already.
+// feet or metres already. A staged project's marks come from every stage's
+// block of its data file on disk (the file the analysis read); the other
+// values from the stage in memory.
 ProjectForGraphs ProjectForGraphsOf(const data::TProgramData& project);
 
 // The main window's eight graph components, with the captions, legend
@@ -90,7 +104,13 @@ struct GraphAvailability {
     bool shear = false;
     bool reaction = false;
     bool pressure = false;
+    bool combined = false; // the file holds earth-pressure points
 };
+
+// The short names of the eight graphs, as kelda-plot takes them and as
+// pictures are named ("py", "deflection", ..., "combined"), in the order of
+// GraphSet::all().
+const std::array<const char*, 8>& GraphNames();
 GraphAvailability AvailableGraphs(const GraphSet& graphs);
 
 } // namespace kelda::results
