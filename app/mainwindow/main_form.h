@@ -45,6 +45,7 @@ class ResultWindows;
 
 namespace kelda::app {
 
+class EditHistory;
 using tables::TableWindows;
 
 class TMainForm : public QMainWindow {
@@ -63,6 +64,8 @@ public:
     TableWindows& tableWindows() { return *m_tableWindows; }
     // The input dialogs of the Data and Options menus.
     dialogs::InputDialogs& inputDialogs() { return *m_inputDialogs; }
+    // Undo, redo and the recovery file of the project.
+    EditHistory& editHistory() { return *m_history; }
 
     // The action of a command (menu item or toolbar button).
     QAction* action(CommandId id) const;
@@ -147,6 +150,8 @@ private:
     void showAbout();
     void showGraph(CommandId id);
     void showWallProfile();
+    void historyRestored();
+    bool offerRecovery(const QString& dataFile);
 
     std::unique_ptr<data::TProgramData> m_project;
     QMdiArea* m_mdi = nullptr;
@@ -154,6 +159,7 @@ private:
     dialogs::InputDialogs* m_inputDialogs = nullptr;
     graphs::GraphWindows* m_graphWindows = nullptr;
     resultwindows::ResultWindows* m_resultWindows = nullptr;
+    EditHistory* m_history = nullptr;
     QLabel* m_statusLabel = nullptr;
     QToolBar* m_toolBar = nullptr;
     std::map<CommandId, QAction*> m_actions;

@@ -49,6 +49,13 @@ public:
         information(parent, text);
         return false;
     }
+    // A question with Yes (the default) and No, and details the user can
+    // show (empty: none). A test's prompter answers it like confirm().
+    virtual Answer question(QWidget* parent, const QString& text, const QString& details) {
+        (void)details;
+        const Answer answer = confirm(parent, text);
+        return answer == Answer::Yes ? Answer::Yes : Answer::No;
+    }
     // The Open dialog: an existing file, or nothing when cancelled.
     virtual std::optional<OpenChoice> openFile(QWidget* parent, const QString& title,
                                                const QStringList& filters, int filterIndex) = 0;
@@ -63,12 +70,14 @@ QMessageBox* MakeInformationBox(QWidget* parent, const QString& text);
 QMessageBox* MakeConfirmBox(QWidget* parent, const QString& text);
 // The box of Prompter::offer: the action's button (the default) and OK.
 QMessageBox* MakeOfferBox(QWidget* parent, const QString& text, const QString& action, bool warning);
+QMessageBox* MakeQuestionBox(QWidget* parent, const QString& text, const QString& details);
 
 class QtPrompter : public Prompter {
 public:
     void information(QWidget* parent, const QString& text) override;
     Answer confirm(QWidget* parent, const QString& text) override;
     bool offer(QWidget* parent, const QString& text, const QString& action, bool warning) override;
+    Answer question(QWidget* parent, const QString& text, const QString& details) override;
     std::optional<OpenChoice> openFile(QWidget* parent, const QString& title, const QStringList& filters,
                                        int filterIndex) override;
     std::optional<QString> saveFile(QWidget* parent, const QString& title, const QString& proposed,

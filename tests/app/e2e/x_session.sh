@@ -34,7 +34,8 @@ x_session() {
         wm_pid=$!
         # openbox takes the screen when it owns the window manager selection,
         # and is ready for windows once it has published the work area (a
-        # window mapped before that can be left unmanaged and never shown).
+        # window mapped before that can be left unmanaged and never shown;
+        # xprop answers "no such atom" until then).
         i=0
         while [ $i -lt 100 ] && ! xprop -root _NET_WORKAREA 2>/dev/null | grep -q CARDINAL; do
             sleep 0.1
