@@ -33,6 +33,7 @@
 #include "widgets/prompter.h"
 
 using kelda::app::CommandId;
+using kelda::app::Prompter;
 using kelda::app::TMainForm;
 using kelda::app::testing::saveScreenshot;
 using kelda::app::testing::ScriptedPrompter;
@@ -79,6 +80,8 @@ private slots:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(m_form->openByName(path, kelda::data::DataFormat::Format2013));
         m_prompter->shown.clear();
+        // The model check finds the restraints out of order: run it anyway.
+        m_prompter->confirmAnswers = {Prompter::Answer::Yes};
         m_prompter->offerAnswers = {true};
         m_form->action(CommandId::RunAnalysis)->trigger();
         const QString report = m_dir->filePath(QStringLiteral("order.kl4o"));
@@ -86,11 +89,11 @@ private slots:
         for (int n = 1; line == 0 && n < 200; ++n)
             if (reportLine(report, n) == QStringLiteral("     ERROR STOP -- STATIONS NOT IN ORDER")) line = n;
         QVERIFY(line > 0);
-        QCOMPARE(m_prompter->shown,
-                 QStringList{QStringLiteral("offer: The analysis stopped at an error in the data:\r\r"
-                                            "ERROR STOP -- STATIONS NOT IN ORDER\r\r(report line %1) | "
-                                            "Open Report at Line %1")
-                                 .arg(line)});
+        QCOMPARE(m_prompter->shown.size(), 2);
+        QCOMPARE(m_prompter->shown.last(), QStringLiteral("offer: The analysis stopped at an error in the data:\r\r"
+                                                          "ERROR STOP -- STATIONS NOT IN ORDER\r\r(report line %1) | "
+                                                          "Open Report at Line %1")
+                                               .arg(line));
         // The offer taken: the report inside the program, at that line.
         TReportViewer* viewer = m_form->resultWindows().report();
         QVERIFY(viewer != nullptr);
