@@ -4,7 +4,10 @@
 // (the current stage's block and the data file assembled from the five stage
 // files, each written atomically) and at most 5 ms for an open (reading the
 // data file and splitting it into its stage files).
+#include "kelda/data/model_check.h"
 #include "kelda/data/program_data.h"
+#include "kelda/data/project_history.h"
+#include "kelda/data/project_state.h"
 
 #include <benchmark/benchmark.h>
 
@@ -125,5 +128,51 @@ void BM_ReadDataText(benchmark::State& state) {
     for (auto _ : state) read.ReadDataText(text, largest.fileName, DataFormat::Format2013);
 }
 BENCHMARK(BM_ReadDataText)->Unit(benchmark::kMicrosecond);
+
+// Undo and redo of one table cell of the largest project, five stages
+// included (goal: 5 ms each). One iteration is an undo and a redo.
+void BM_UndoRedoTableCell(benchmark::State& state) {
+    LargestProject largest;
+    ProjectHistory history(largest.project);
+    largest.project.Tables().pileSect.setFloat(3, 4, 1.25e9);
+    history.commit("Edit Wall Stiffness");
+    for (auto _ : state) {
+        history.undo();
+        history.redo();
+    }
+}
+BENCHMARK(BM_UndoRedoTableCell)->Unit(benchmark::kMillisecond);
+
+// Recording a committed change (a cell typed) in the history.
+void BM_CommitTableCell(benchmark::State& state) {
+    LargestProject largest;
+    ProjectHistory history(largest.project);
+    double value = 1.0e9;
+    for (auto _ : state) {
+        largest.project.Tables().pileSect.setFloat(3, 4, value += 1.0);
+        history.commit("Edit Wall Stiffness");
+    }
+}
+BENCHMARK(BM_CommitTableCell)->Unit(benchmark::kMillisecond);
+
+// The recovery file of the largest project, written atomically and flushed
+// to the disk (goal: 10 ms).
+void BM_WriteRecoveryFile(benchmark::State& state) {
+    LargestProject largest;
+    largest.project.SetModified(true);
+    const std::string path = (largest.dir / "largest.kl4recovery").string();
+    for (auto _ : state) {
+        const FileResult r = WriteFileAtomically(path, RecoveryText(largest.project), true);
+        if (!r) state.SkipWithError(r.message.c_str());
+    }
+}
+BENCHMARK(BM_WriteRecoveryFile)->Unit(benchmark::kMillisecond);
+
+// The check before a run (goal: 2 ms).
+void BM_ModelCheck(benchmark::State& state) {
+    LargestProject largest;
+    for (auto _ : state) benchmark::DoNotOptimize(CheckModel(largest.project));
+}
+BENCHMARK(BM_ModelCheck)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -90,6 +90,7 @@ def main():
     parser.add_argument("--build", default="build-bench", help="the build tree with kelda_engine_interface_bench")
     parser.add_argument("--runs", type=int, default=10_000)
     parser.add_argument("--no-cluster", action="store_true", help="leave out the LocalCluster figure")
+    parser.add_argument("--no-py-curves", action="store_true", help="run_many without the p-y curves used")
     args = parser.parse_args()
 
     import kelda
@@ -113,12 +114,14 @@ def main():
     # cores; the processor time a run costs (all threads and processes
     # counted) gives what two free cores would do.
     walls = [wall] * args.runs
-    kelda.run_many(walls[:200], workers=2)
+    gather = {"py_curves": not args.no_py_curves}
+    kelda.run_many(walls[:200], workers=2, **gather)
     wall_start, cpu_start = time.perf_counter(), time.process_time()
-    kelda.run_many(walls, workers=2)
+    kelda.run_many(walls, workers=2, **gather)
     local = args.runs / (time.perf_counter() - wall_start)
     local_cpu = (time.process_time() - cpu_start) / args.runs
-    print(f"run_many, 2 threads, {args.runs} runs     {local:8.0f} runs/s; goal >= 4000")
+    print(f"run_many, 2 threads, {args.runs} runs     {local:8.0f} runs/s; goal >= 4000"
+          f"{' (without the p-y curves)' if args.no_py_curves else ''}")
     print(f"  {local_cpu * 1e6:.1f} us processor per run: {2 / local_cpu:.0f} runs/s on two free cores")
 
     if not args.no_cluster:
@@ -128,13 +131,13 @@ def main():
 
         with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None,
                           silence_logs=logging.ERROR) as cluster, Client(cluster) as client:
-            kelda.run_many(walls[:400], client=client)
+            kelda.run_many(walls[:400], client=client, **gather)
 
             def processor_time():
                 return time.process_time() + sum(client.run(time.process_time).values())
 
             wall_start, cpu_start = time.perf_counter(), processor_time()
-            kelda.run_many(walls, client=client)
+            kelda.run_many(walls, client=client, **gather)
             remote = args.runs / (time.perf_counter() - wall_start)
             remote_cpu = (processor_time() - cpu_start) / args.runs
         print(f"run_many, LocalCluster of 2 workers     {remote:8.0f} runs/s, {remote / local:.0%} of local; goal >= 80 %")

@@ -233,6 +233,7 @@ void TTableChartForm::readValuesFromFile() {
     if (!hasTable() || !commitEdits()) return;
     const kelda::data::FillResult result =
         kelda::data::ReadValuesFromFile(table(), m_fileName->text().toStdString());
+    announceCommit(editName("Read Values into"));
     if (!result.ok) kelda::app::prompter().information(this, QString::fromStdString(result.message));
 }
 
@@ -242,6 +243,7 @@ void TTableChartForm::pasteFromClipboard() {
     if (const QMimeData* mime = QApplication::clipboard()->mimeData(); mime != nullptr && mime->hasText())
         text = mime->text().toStdString();
     const kelda::data::FillResult result = kelda::data::PasteValuesFromClipboard(table(), text);
+    announceCommit(editName("Paste into"));
     if (!result.ok) kelda::app::prompter().information(this, QString::fromStdString(result.message));
 }
 

@@ -13,6 +13,7 @@
 
 #include "dialogs/dialog_pictures.h"
 #include "dialogs/input_dialogs.h"
+#include "kelda/data/division_change.h"
 #include "tables/help_picture.h"
 #include "tables/table_windows.h"
 #include "widgets/data_edit.h"
@@ -27,6 +28,7 @@ constexpr double kNoMax = std::numeric_limits<double>::max();
 // The interactive program limits the wall to 300 increments; the engine's
 // station arrays hold more, but the tables' node numbers stop there.
 constexpr int kMaxIncrements = 300;
+const char* const kKeepDepthsQuestion = "Keep loads, supports and curves at their depths?";
 
 // ---------------------------------------------------------------- Project Title
 
@@ -115,16 +117,42 @@ protected:
         showValue(m_tolerance, project().Tolerance);
     }
     void store() override {
+        // The question below takes the activation from this window, which
+        // stores again: that store waits for the answer.
+        if (m_asking) return;
         double increments = project().Increments;
         storeValue(m_increments, increments);
-        project().Increments = static_cast<int>(std::lround(increments));
-        storeValue(m_length, project().IncrementLength);
+        double length = project().IncrementLength;
+        storeValue(m_length, length);
+        changeDivision(static_cast<int>(std::lround(increments)), length);
         storeValue(m_height, project().FreeHeight, Display::Feet);
         storeValue(m_deflection, project().MaxDeflection);
         storeValue(m_tolerance, project().Tolerance);
     }
 
 private:
+    // A new division moves every node-numbered input to another depth unless
+    // its node numbers change with it: the engineer is asked, and Yes keeps
+    // the depths.
+    void changeDivision(int increments, double length) {
+        if (!data::IsDivisionChange(project(), increments, length)) return;
+        const data::DivisionChangeReport plan = data::PlanDivisionChange(project(), increments, length);
+        bool keepDepths = false;
+        if (plan.renumbers()) {
+            QStringList details;
+            for (const std::string& line : plan.detailLines(project().Units))
+                details << QString::fromStdString(line);
+            m_asking = true;
+            keepDepths =
+                app::prompter().question(this, QString::fromLatin1(kKeepDepthsQuestion),
+                                         details.join(QLatin1Char('\n'))) == app::Prompter::Answer::Yes;
+            m_asking = false;
+        }
+        data::ApplyDivisionChange(project(), increments, length, keepDepths);
+        project().SetModified(true);
+    }
+
+    bool m_asking = false;
     TDataEdit* m_increments;
     TDataEdit* m_length;
     TDataEdit* m_height;

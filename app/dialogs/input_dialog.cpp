@@ -32,7 +32,7 @@ TDataEdit* TInputDialog::focusedField() const {
 
 bool TInputDialog::focusedFieldPasses() const {
     const TDataEdit* field = focusedField();
-    if (field == nullptr) return true;
+    if (field == nullptr || field->keepsLoadedValue()) return true;
     // The check corrects the text it judges; a copy of the model judges
     // without touching the field.
     data::DataEditModel probe = field->model();
@@ -57,6 +57,7 @@ bool TInputDialog::deactivate(bool quiet) {
         if (!field->check()) return false;
     }
     store();
+    if (m_host.committed) m_host.committed(windowTitle());
     return true;
 }
 
@@ -65,6 +66,7 @@ void TInputDialog::closeEvent(QCloseEvent* event) {
         // The project is about to be saved, replaced or left: what passed the
         // checks is kept, an entry that fails is not stored.
         if (focusedFieldPasses()) store();
+        if (m_host.committed) m_host.committed(windowTitle());
         event->accept();
         return;
     }
@@ -133,23 +135,27 @@ void TInputDialog::showToolTip(TDataEdit* field) {
     const QString tip = QString::fromStdString(
         data::ValueTooltip(m_descriptions[field], data::FieldUnitsLabel(m.unitsString(), project().Units),
                            m.minVal(), m.maxVal(), m.integerOnly()));
-    field->setBaseToolTip(tip);
+    field->setBaseToolTip(tip); // an out-of-limit note is added to it, not put in its place
     if (QLabel* label = m_labels[field]) label->setToolTip(tip);
 }
 
 void TInputDialog::showValue(TDataEdit* field, double held, Display display) {
     const double value = ShownValue(held, display, project().Units);
     field->setNumber(value);
-    const double shown = field->number();
-    // A held value outside the field's limits shows as the limit, and the
-    // limit is what the dialog stores.
-    const bool clipped = shown != value;
+    double shown = field->number();
+    // A held value outside the field's limits (read so from a file) is shown
+    // as it is, marked, and stored back only when the user edits it: opening
+    // and leaving a dialog never changes the engineer's data.
+    if (shown != value) {
+        field->showKept(value);
+        shown = field->number();
+    }
     auto found =
         std::find_if(m_shown.begin(), m_shown.end(), [field](const Shown& s) { return s.field == field; });
     if (found == m_shown.end())
-        m_shown.push_back({field, shown, clipped});
+        m_shown.push_back({field, shown, false});
     else
-        *found = {field, shown, clipped};
+        *found = {field, shown, false};
 }
 
 void TInputDialog::storeValue(TDataEdit* field, double& held, Display display) {

@@ -33,6 +33,8 @@ struct DialogHost {
     tables::TableWindows* tableWindows = nullptr;
     std::function<QString()> textEditor;
     std::function<void(const QString&)> setTextEditor;
+    // A dialog stored its values: one step of undo, called by the dialog's title.
+    std::function<void(const QString&)> committed;
 };
 
 enum class DialogKind {

@@ -14,7 +14,9 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QSaveFile>
+#include <QScreen>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -102,11 +104,8 @@ TPlotForm::TPlotForm(TGraphPlot& graph, QWidget* parent)
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_canvas, 1);
     m_menuBar->addMenu(m_plotMenu);
-    // Ctrl+Z drops the Plot menu down, as its shortcut always has.
-    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this,
-            [this] { m_menuBar->setActiveAction(m_plotMenu->menuAction()); });
+    // The Plot menu opens with its access key (Alt+P); Ctrl+Z is the main
+    // window's Undo everywhere, graph windows included.
     // Ctrl+C puts the picture on the clipboard.
     auto* copy = new QShortcut(QKeySequence::Copy, this);
     copy->setContext(Qt::WidgetWithChildrenShortcut);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -31,6 +32,9 @@
 #include "help/help_topics.h"
 #include "help/help_window.h"
 #include "kelda/data/file_names.h"
+#include "kelda/data/project_state.h"
+#include "mainwindow/edit_history.h"
+#include "mainwindow/model_check_prompt.h"
 #include "mainwindow/toolbar_icons.h"
 #include "profile/side_view.h"
 #include "run/analysis_run.h"
@@ -77,7 +81,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_project(std::make
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
     m_tableWindows = new tables::TableWindows(m_mdi, this);
+    m_history = new EditHistory(this);
+    m_history->reset(*m_project);
+    m_history->setBeforeStep([this] { return commitActiveChild(); });
+    connect(m_history, &EditHistory::restored, this, &TMainForm::historyRestored);
+    connect(m_tableWindows, &TableWindows::edited, m_history, &EditHistory::commit);
     dialogs::DialogHost dialogHost;
+    dialogHost.committed = [this](const QString& what) { m_history->commit(what); };
     dialogHost.project = [this]() -> TProgramData& { return *m_project; };
     dialogHost.tableWindows = m_tableWindows;
     dialogHost.textEditor = [this] { return m_settings.wordProcessor; };
@@ -187,6 +197,7 @@ void TMainForm::buildMenus() {
         QMenu* menu = buildMenu(QString::fromUtf8(spec.caption), spec.items, this);
         m_menus.push_back(menu);
         menuBar()->addMenu(menu);
+        if (m_menus.size() == 1) menuBar()->addMenu(m_history->buildMenu(this)); // Edit after File
         if (spec.id != CommandId::None) {
             m_submenus[menu] = spec.id;
             m_stageMenu = menu;
@@ -395,7 +406,10 @@ void TMainForm::closeChildWindows() {
 
 void TMainForm::replaceProject(std::unique_ptr<TProgramData> project) {
     closeChildWindows();
+    // The changes of the project left were saved or given up.
+    if (m_project->IsModified()) m_history->discardRecovery();
     m_project = std::move(project);
+    m_history->reset(*m_project);
     m_plotDataLoaded = false;
     emit graphsAboutToBeReplaced();
     m_graphSet.clearCurves();
@@ -433,7 +447,11 @@ void TMainForm::startUp(const QString& commandLineArgument) {
     std::vector<std::string> stored;
     for (const QString& entry : m_settings.recentFiles) stored.push_back(s(entry));
     m_recent = data::RecentFiles(stored);
-    if (commandLineArgument.isEmpty()) return;
+    if (commandLineArgument.isEmpty()) {
+        // Unsaved work of a session that ended without a save is offered back.
+        QTimer::singleShot(0, this, [this] { offerRecovery(QString()); });
+        return;
+    }
 
     const QString path = QFileInfo(q(data::CommandLineDataFile(s(commandLineArgument)))).absoluteFilePath();
     if (!QFileInfo::exists(path)) {
@@ -456,6 +474,7 @@ void TMainForm::startUp(const QString& commandLineArgument) {
     updateTitle();
     updateStatus();
     refreshToolBar();
+    QTimer::singleShot(0, this, [this, path] { offerRecovery(path); });
 }
 
 void TMainForm::fileNew() {
@@ -505,6 +524,7 @@ bool TMainForm::fileSave() {
     if (data::SaveNeedsName(m_project->FileName)) return fileSaveAs();
     const data::FileResult result = m_project->Save();
     showFileError(result);
+    if (result.ok) m_history->markSaved();
     return result.ok;
 }
 
@@ -523,6 +543,7 @@ bool TMainForm::fileSaveAs() {
         showFileError(result);
         return false;
     }
+    m_history->markSaved();
     updateTitle();
     putFirstInRecentFiles(path);
     closeChildWindows();
@@ -540,6 +561,7 @@ bool TMainForm::loadPlotData(const QString& path, bool showErrors) {
 }
 
 void TMainForm::runAnalysis() {
+    if (!commitActiveChild() || !ConfirmModelBeforeRun(this, *m_project)) return;
     if (!fileSave()) return;
     const QString dataFile = QFileInfo(q(m_project->FileName)).absoluteFilePath();
     const run::RunOutcome outcome = run::RunEngine(dataFile);
@@ -607,6 +629,7 @@ void TMainForm::openStageDialog(bool modal) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     connect(dialog, &stages::TStageDialog::stagesApplied, this, [this] {
+        m_history->commit(QStringLiteral("Staged Construction"));
         updateStatus();
         refreshToolBar();
     });
@@ -917,6 +940,10 @@ void TMainForm::execute(CommandId id) {
     default:
         break;
     }
+    // Every command that changed the project is one step of undo, named as
+    // its menu item; the others record nothing.
+    m_history->commit(
+        QString::fromUtf8(Command(id).caption).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
 }
 
 // ---------------------------------------------------------------- window events
@@ -930,6 +957,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     for (const std::string& entry : m_recent.stored()) m_settings.recentFiles << q(entry);
     m_settings.write();
     closeChildWindows();
+    m_history->discardRecovery();
     event->accept();
 }
 
@@ -947,6 +975,38 @@ void TMainForm::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     event->acceptProposedAction();
     QTimer::singleShot(0, this, [this, urls] { openDroppedFiles(urls); });
+}
+
+void TMainForm::historyRestored() {
+    // Open dialogs show the restored values at once, so that leaving them
+    // stores nothing stale; table windows follow their tables by themselves.
+    m_inputDialogs->activateOpenDialogs();
+    updateTitle();
+    updateStatus();
+    refreshToolBar();
+}
+
+bool TMainForm::offerRecovery(const QString& dataFile) {
+    const EditHistory::Recovery recovery = EditHistory::findRecovery(dataFile);
+    if (recovery.path.isEmpty()) return false;
+    std::string text;
+    if (!data::ReadWholeFile(s(recovery.path), text)) return false;
+    const QString name = q(data::RecoveryFileNameOf(text));
+    if (prompter().question(this, EditHistory::recoveryQuestion(name, recovery.written), QString()) !=
+        Prompter::Answer::Yes) {
+        QFile::remove(recovery.path);
+        return false;
+    }
+    auto recovered = std::make_unique<TProgramData>();
+    if (const data::FileResult result = data::RestoreRecovery(*recovered, text); !result) {
+        prompter().information(this, q(result.message));
+        return false;
+    }
+    replaceProject(std::move(recovered));
+    updateTitle();
+    updateStatus();
+    refreshToolBar();
+    return true;
 }
 
 bool TMainForm::openDroppedFiles(const QList<QUrl>& urls) {

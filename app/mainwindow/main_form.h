@@ -41,6 +41,7 @@ class InputDialogs;
 
 namespace kelda::app {
 
+class EditHistory;
 using tables::TableWindows;
 
 class TMainForm : public QMainWindow {
@@ -59,6 +60,8 @@ public:
     TableWindows& tableWindows() { return *m_tableWindows; }
     // The input dialogs of the Data and Options menus.
     dialogs::InputDialogs& inputDialogs() { return *m_inputDialogs; }
+    // Undo, redo and the recovery file of the project.
+    EditHistory& editHistory() { return *m_history; }
 
     // The action of a command (menu item or toolbar button).
     QAction* action(CommandId id) const;
@@ -141,12 +144,15 @@ private:
     void showAbout();
     void showGraph(CommandId id);
     void showWallProfile();
+    void historyRestored();
+    bool offerRecovery(const QString& dataFile);
 
     std::unique_ptr<data::TProgramData> m_project;
     QMdiArea* m_mdi = nullptr;
     TableWindows* m_tableWindows = nullptr;
     dialogs::InputDialogs* m_inputDialogs = nullptr;
     graphs::GraphWindows* m_graphWindows = nullptr;
+    EditHistory* m_history = nullptr;
     QLabel* m_statusLabel = nullptr;
     QToolBar* m_toolBar = nullptr;
     std::map<CommandId, QAction*> m_actions;

@@ -1,5 +1,7 @@
 #include "tables/grid_table_model.h"
 
+#include <QColor>
+
 #include "kelda/data/number_format.h"
 #include "kelda/data/value_help.h"
 
@@ -59,6 +61,20 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
         }
         return QString::fromStdString(
             m_table->asString(column, index.row(), kelda::data::DecimalSeparator()));
+    case Qt::BackgroundRole:
+    case Qt::ToolTipRole: {
+        // An integer read from a file outside the column's range is kept as
+        // it is and marked, like a dialog field's, until the user edits it.
+        if (definition.kind != ColumnKind::Int) return {};
+        const int value = m_table->asInteger(column, index.row());
+        if (value >= definition.intMin && value <= definition.intMax) return {};
+        if (role == Qt::BackgroundRole) return QColor(0xFF, 0xE0, 0xA0);
+        return QStringLiteral(
+                   "This value, as read from the file, lies outside the program's limits of %1 to %2. "
+                   "It is kept as it is until you change it.")
+            .arg(definition.intMin)
+            .arg(definition.intMax);
+    }
     default:
         return {};
     }
@@ -117,9 +133,14 @@ kelda::data::EntryResult GridTableModel::commit(const QModelIndex& index, const 
     kelda::data::EntryResult result;
     if (columnKind(index.column()) == ColumnKind::Table) return result; // a sub-table has no text of its own
     result = m_table->setString(column, index.row(), text.toStdString(), kelda::data::DecimalSeparator());
-    if (!result.ok)
-        m_lastMessage = QString::fromStdString(result.message);
-    else
+    if (!result.ok) {
+        // The message names the column and row it is about.
+        const QString heading = headingLines(index.column()).join(QLatin1Char(' ')).simplified();
+        m_lastMessage = QStringLiteral("%1, row %2:\n%3")
+                            .arg(heading)
+                            .arg(m_table->rowLabel(index.row()))
+                            .arg(QString::fromStdString(result.message));
+    } else
         refreshAll(); // a group column or a new soil type may have changed other cells too
     return result;
 }

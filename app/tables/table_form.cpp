@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -103,6 +105,7 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void updateGeometries() override;
 
@@ -121,6 +124,7 @@ private:
     QPersistentModelIndex m_rejectedIndex;
     QString m_rejectedText;
     int m_rowLimit = 10;
+    QPointer<QWidget> m_pressedControl;
 };
 
 namespace {
@@ -138,6 +142,36 @@ public:
     }
     // Entries reach the table through GridView::commitEditor only.
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+    // Drop-downs and sub-table buttons are drawn, not made: only the current
+    // row has real controls (TTableForm::syncRowControls), so that a table of
+    // any length opens at once and scrolls smoothly.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const auto kind = static_cast<ColumnKind>(index.data(GridTableModel::ColumnKindRole).toInt());
+        if ((kind != ColumnKind::Enum && kind != ColumnKind::Table) ||
+            m_view->indexWidget(index) != nullptr) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyle* style = m_view->style();
+        if (kind == ColumnKind::Enum) {
+            QStyleOptionComboBox box;
+            box.initFrom(m_view);
+            box.rect = option.rect;
+            box.currentText = index.data().toString();
+            box.state = QStyle::State_Enabled;
+            style->drawComplexControl(QStyle::CC_ComboBox, &box, painter, m_view);
+            style->drawControl(QStyle::CE_ComboBoxLabel, &box, painter, m_view);
+        } else {
+            QStyleOptionButton button;
+            button.initFrom(m_view);
+            button.rect = option.rect;
+            button.text = index.data().toString();
+            button.state = QStyle::State_Enabled | QStyle::State_Raised;
+            style->drawControl(QStyle::CE_PushButton, &button, painter, m_view);
+        }
+    }
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
         m_view->editorDestroyed(editor);
         QStyledItemDelegate::destroyEditor(editor, index);
@@ -237,6 +271,7 @@ bool GridView::commitEditor(bool explicitRequest) {
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
         m_closing = false;
         m_inCommit = false;
+        m_form->announceCommit(m_form->editName("Edit"));
         return true;
     }
     const bool repeated = !explicitRequest && m_rejectedIndex == index && m_rejectedText == text;
@@ -282,12 +317,28 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 }
 
 void GridView::mousePressEvent(QMouseEvent* event) {
+    // A control that exists under the press handles the click itself.
+    m_pressedControl = indexWidget(indexAt(event->position().toPoint()));
     if (!m_editor.isNull() && indexAt(event->position().toPoint()) != QModelIndex(m_editorIndex) &&
         !commitEditor(false)) {
         event->accept();
         return;
     }
     QTableView::mousePressEvent(event);
+}
+
+// A click on a drawn drop-down or button made its row current, which gave the
+// row its real controls: the click goes on to the control under the mouse.
+void GridView::mouseReleaseEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTableView::mouseReleaseEvent(event);
+    if (!index.isValid() || event->button() != Qt::LeftButton || index != currentIndex()) return;
+    QWidget* control = indexWidget(index);
+    if (control == nullptr || m_pressedControl == control) return;
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->showPopup();
+    else if (auto* button = qobject_cast<QPushButton*>(control))
+        button->click();
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
@@ -429,6 +480,8 @@ TTableForm::TTableForm(kelda::data::GridTable& table, QWidget* parent)
         updateRowButtons();
     };
     connect(m_model, &QAbstractItemModel::dataChanged, this, &TTableForm::syncRowControls);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TTableForm::syncRowControls);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, rowsChanged);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, rowsChanged);
@@ -460,12 +513,27 @@ QLabel* TTableForm::topLeftLabel() const {
     return m_grid->corner();
 }
 
-QWidget* TTableForm::cellControl(int row, int column) const {
-    return m_grid->indexWidget(m_model->index(row, column));
+QWidget* TTableForm::cellControl(int row, int column) {
+    const QModelIndex index = m_model->index(row, column);
+    if (m_grid->indexWidget(index) == nullptr && index.isValid()) {
+        m_grid->setCurrentIndex(index);
+        syncRowControls();
+    }
+    return m_grid->indexWidget(index);
 }
 
 bool TTableForm::commitEdits() {
     return m_grid->commitEditor(true);
+}
+
+void TTableForm::announceCommit(const QString& what) {
+    emit committed(what);
+}
+
+QString TTableForm::editName(const char* verb) const {
+    const QString title =
+        m_table != nullptr ? QString::fromStdString(m_table->title()).simplified() : QString();
+    return QString::fromLatin1(verb) + QLatin1Char(' ') + title;
 }
 
 void TTableForm::retitle() {
@@ -519,16 +587,25 @@ void TTableForm::sizeColumns() {
     updateGeometry();
 }
 
-// The drop-downs of enumeration cells and the buttons of table cells, one per
-// row, kept in step with the stored values.
+// The drop-downs of enumeration cells and the buttons of table cells: real
+// controls in the current row only, kept in step with the stored values; the
+// other rows draw them (CellDelegate::paint). One row of controls at a time
+// keeps a window of thousands of rows as quick as one of ten.
 void TTableForm::syncRowControls() {
     if (m_table == nullptr || m_syncing) return;
     m_syncing = true;
+    const int current = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
+    const int rows = m_model->rowCount();
+    if (m_controlRow != current && m_controlRow >= 0 && m_controlRow < rows)
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            if (m_grid->indexWidget(m_model->index(m_controlRow, c)) != nullptr)
+                m_grid->setIndexWidget(m_model->index(m_controlRow, c), nullptr); // deletes it later
+    m_controlRow = current;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const ColumnKind kind = m_model->columnKind(c);
         if (kind != ColumnKind::Enum && kind != ColumnKind::Table) continue;
         const int tableColumn = m_model->tableColumn(c);
-        for (int r = 0; r < m_model->rowCount(); ++r) {
+        for (int r = current; r < std::min(current + 1, rows); ++r) {
             const QModelIndex index = m_model->index(r, c);
             QWidget* control = m_grid->indexWidget(index);
             if (kind == ColumnKind::Enum) {
@@ -587,6 +664,7 @@ void TTableForm::addRow() {
     const int column = std::max(m_grid->currentIndex().column(), 0);
     const int first = m_table->rowCount();
     m_table->addRows();
+    announceCommit(editName("Add Row to"));
     const QModelIndex added = m_model->index(first, column);
     m_grid->setCurrentIndex(added);
     m_grid->scrollToNew(m_model->index(m_model->rowCount() - 1, column));
@@ -598,6 +676,7 @@ void TTableForm::insertRow() {
     const int column = m_grid->currentIndex().column();
     const int first = row / m_table->rowGroup() * m_table->rowGroup();
     m_table->insertRows(row);
+    announceCommit(editName("Insert Row in"));
     m_grid->setCurrentIndex(m_model->index(first, column));
 }
 
@@ -606,6 +685,7 @@ void TTableForm::deleteRow() {
     if (m_table == nullptr || !commitEdits() || !m_table->canDeleteRows() || !currentDataRow(&row)) return;
     const int column = m_grid->currentIndex().column();
     m_table->deleteRows(row);
+    announceCommit(editName("Delete Row from"));
     const int rows = m_model->rowCount();
     if (rows > 0) m_grid->setCurrentIndex(m_model->index(std::min(row, rows - 1), column));
 }
@@ -618,8 +698,10 @@ void TTableForm::enumChosen(const QModelIndex& index, int item) {
     }
     m_grid->setCurrentIndex(index);
     const int column = m_model->tableColumn(index.column());
-    if (item + 1 != m_table->asInteger(column, index.row()))
+    if (item + 1 != m_table->asInteger(column, index.row())) {
         m_table->setInteger(column, index.row(), item + 1);
+        announceCommit(editName("Edit"));
+    }
 }
 
 void TTableForm::subTableClicked(const QModelIndex& index) {

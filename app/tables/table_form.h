@@ -56,11 +56,20 @@ public:
     QLabel* purposeLabel() const { return m_purpose; }
     HelpPicture* helpPicture() const { return m_picture; }
     QLabel* topLeftLabel() const;
-    // The drop-down or button over a cell (model row and column), or nullptr.
-    QWidget* cellControl(int row, int column) const;
+    // The drop-down or button of a cell (model row and column), or nullptr.
+    // Only the current row has real controls; asking for another row's
+    // makes that row current.
+    QWidget* cellControl(int row, int column);
+
+    // Tells the program that a change to the table is complete (a cell
+    // entered, a row added, a block pasted): one step of undo, called `what`.
+    void announceCommit(const QString& what);
+    // The name of an edit of this table for the Edit menu ("Edit Wall Stiffness").
+    QString editName(const char* verb) const;
 
 signals:
     void subTableRequested(kelda::data::GridTable* table);
+    void committed(const QString& what);
     // The table went away; the window closes itself.
     void tableGone();
 
@@ -98,6 +107,7 @@ private:
     QLabel* m_purpose = nullptr;
     HelpPicture* m_picture = nullptr;
     bool m_syncing = false;
+    int m_controlRow = -1; // the row that holds the real controls
 };
 
 } // namespace kelda::tables

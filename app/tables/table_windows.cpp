@@ -38,6 +38,7 @@ TTableForm* TableWindows::edit(kelda::data::GridTable& table) {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(form->windowTitle());
     connect(form, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+    connect(form, &TTableForm::committed, this, &TableWindows::edited);
     connect(form, &TTableForm::subTableRequested, this, [this](kelda::data::GridTable* subTable) {
         if (subTable != nullptr) edit(*subTable);
     });

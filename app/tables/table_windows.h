@@ -40,6 +40,10 @@ public:
     // is none, or when the active child is no table window).
     bool commitActive();
 
+signals:
+    // A table window completed a change (one step of undo, called `what`).
+    void edited(const QString& what);
+
 private:
     QMdiArea* m_area;
     FormFactory m_factory;

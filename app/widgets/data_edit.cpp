@@ -1,8 +1,10 @@
 #include "widgets/data_edit.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 
 #include "widgets/prompter.h"
 
@@ -30,6 +32,7 @@ TDataEdit::TDataEdit(QWidget* parent, const kelda::data::DataEditDefinition& def
     m_model.setObserver(&m_observer);
     QLineEdit::setText(QString::fromStdString(m_model.text()));
     rememberValue();
+    connect(this, &QLineEdit::textEdited, this, [this] { setKept(false); });
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_showingModelText) return;
         m_model.setText(text.toStdString());
@@ -45,16 +48,26 @@ void TDataEdit::setEditLabel(QLabel* label) {
     m_editLabel = label;
     if (label == nullptr) return;
     label->setBuddy(this);
+    label->installEventFilter(this);
     showLabel(QString::fromStdString(m_model.labelText()), isEnabled());
 }
 
 bool TDataEdit::check() {
+    if (keepsLoadedValue()) return true; // left as read until the user edits it
     const kelda::data::CheckResult result = m_model.check();
     rememberValue();
-    if (result.valid) return true;
+    if (result.valid) {
+        m_acceptedText = text();
+        return true;
+    }
     if (!result.message.empty()) {
         MessageGuard guard;
-        kelda::app::prompter().information(window(), QString::fromStdString(result.message));
+        // The message names the field it is about: several fields of a
+        // dialog can hold entries that fail.
+        QString caption = QString::fromStdString(m_model.caption()).remove(QLatin1Char('&')).trimmed();
+        const QString message = QString::fromStdString(result.message);
+        kelda::app::prompter().information(
+            window(), caption.isEmpty() ? message : caption + QStringLiteral(":\n") + message);
         if (result.refocus) setFocus(Qt::OtherFocusReason);
     }
     return m_model.isValid();
@@ -67,8 +80,10 @@ double TDataEdit::number(bool* ok) const {
 }
 
 void TDataEdit::setNumber(double value) {
+    setKept(false);
     m_model.setNumber(value);
     rememberValue();
+    m_acceptedText = text();
 }
 
 void TDataEdit::setUnits(int units) {
@@ -93,7 +108,63 @@ void TDataEdit::setHex(bool hex) {
     m_model.setHex(hex);
 }
 
+void TDataEdit::showKept(double value) {
+    setText(QString::fromStdString(m_model.formatValue(value)));
+    rememberValue();
+    m_acceptedText = text();
+    const double limit = value > m_model.maxVal() ? m_model.maxVal() : m_model.minVal();
+    const QString side = value > m_model.maxVal() ? QStringLiteral("above") : QStringLiteral("below");
+    setKept(true,
+            QStringLiteral("This value lies %1 the program's limit of %2. It is kept "
+                           "as it is until you change it.")
+                .arg(side, QString::fromStdString(m_model.formatValue(limit))));
+}
+
+void TDataEdit::setBaseToolTip(const QString& text) {
+    m_baseToolTip = text;
+    setKept(m_kept, m_keptNote);
+}
+
+void TDataEdit::setKept(bool kept, const QString& note) {
+    if (!kept && !m_kept && toolTip() == m_baseToolTip) return;
+    m_kept = kept;
+    m_keptNote = kept ? note : QString();
+    QPalette colours = QApplication::palette(this);
+    if (kept) {
+        // The warning colours of a field that needs a look: dark text on amber.
+        colours.setColor(QPalette::Base, QColor(0xFF, 0xE0, 0xA0));
+        colours.setColor(QPalette::Text, QColor(0x40, 0x20, 0x00));
+    }
+    setPalette(colours);
+    setToolTip(kept && !note.isEmpty()
+                   ? (m_baseToolTip.isEmpty() ? note : m_baseToolTip + QStringLiteral("\n\n") + note)
+                   : m_baseToolTip);
+}
+
+bool TDataEdit::eventFilter(QObject* watched, QEvent* event) {
+    // The label's access key (Alt+I for "&Increments") selects the whole
+    // entry, so that what is typed next replaces it, also when the field
+    // has the focus already.
+    if (watched == m_editLabel && event->type() == QEvent::Shortcut)
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus()) selectAll();
+        });
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void TDataEdit::focusInEvent(QFocusEvent* event) {
+    if (s_messageDepth == 0) m_acceptedText = text();
+    QLineEdit::focusInEvent(event);
+}
+
 void TDataEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && text() != m_acceptedText) {
+        // Escape takes back what was typed: the field holds its value again.
+        setText(m_acceptedText);
+        selectAll();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Enter checks the entry in place; it must not also press the
         // dialog's default button.

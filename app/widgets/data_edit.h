@@ -39,8 +39,18 @@ public:
     double number(bool* ok = nullptr) const;
     void setNumber(double value);
 
-    // The field's own tooltip: what it is, its unit and its limits.
-    void setBaseToolTip(const QString& text) { setToolTip(text); }
+    // A value held in the project that lies outside the field's limits (read
+    // so from a file): shown as it is, marked with a warning colour and a
+    // tooltip naming the limit, and accepted by the check until the user
+    // edits it. setNumber() and an edit end the marking.
+    void showKept(double value);
+    bool keepsLoadedValue() const { return m_kept && text() == m_acceptedText; }
+    bool isMarkedOutOfLimits() const { return m_kept; }
+
+    // The field's own tooltip (what it is, its unit and limits); notes such as
+    // the out-of-limit one are added to it, never put in its place.
+    void setBaseToolTip(const QString& text);
+    QString baseToolTip() const { return m_baseToolTip; }
 
     void setUnits(int units);
     void setCaption(const QString& caption);
@@ -52,8 +62,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The model's view of the field. Kept apart from the widget so that the
@@ -71,10 +83,17 @@ private:
     void showModelText(const QString& text);
     void showLabel(const QString& label, bool enabled);
     void rememberValue();
+    void setKept(bool kept, const QString& note = QString());
 
     kelda::data::DataEditModel m_model;
     ModelObserver m_observer{this};
     QPointer<QLabel> m_editLabel;
     double m_lastNumber = 0.0;
+    // The text the field held when the user came to it or it last passed
+    // its check: what Escape goes back to.
+    QString m_acceptedText;
+    QString m_baseToolTip;
+    bool m_kept = false;
+    QString m_keptNote;
     bool m_showingModelText = false;
 };

@@ -34,6 +34,20 @@ QMessageBox* MakeConfirmBox(QWidget* parent, const QString& text) {
     return box;
 }
 
+QMessageBox* MakeQuestionBox(QWidget* parent, const QString& text, const QString& details) {
+    auto* box = new QMessageBox(QMessageBox::Question, QString::fromLatin1(kApplicationTitle),
+                                DisplayText(text), QMessageBox::Yes | QMessageBox::No, parent);
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setEscapeButton(QMessageBox::No);
+    if (!details.isEmpty()) box->setDetailedText(details);
+    return box;
+}
+
+Prompter::Answer QtPrompter::question(QWidget* parent, const QString& text, const QString& details) {
+    std::unique_ptr<QMessageBox> box(MakeQuestionBox(parent, text, details));
+    return box->exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 void QtPrompter::information(QWidget* parent, const QString& text) {
     std::unique_ptr<QMessageBox> box(MakeInformationBox(parent, text));
     box->exec();

@@ -39,6 +39,13 @@ public:
     virtual void information(QWidget* parent, const QString& text) = 0;
     // A confirmation box with Yes, No and Cancel.
     virtual Answer confirm(QWidget* parent, const QString& text) = 0;
+    // A question with Yes (the default) and No, and details the user can
+    // show (empty: none). A test's prompter answers it like confirm().
+    virtual Answer question(QWidget* parent, const QString& text, const QString& details) {
+        (void)details;
+        const Answer answer = confirm(parent, text);
+        return answer == Answer::Yes ? Answer::Yes : Answer::No;
+    }
     // The Open dialog: an existing file, or nothing when cancelled.
     virtual std::optional<OpenChoice> openFile(QWidget* parent, const QString& title,
                                                const QStringList& filters, int filterIndex) = 0;
@@ -51,11 +58,13 @@ public:
 // The boxes as the program shows them (also used by the screenshot tests).
 QMessageBox* MakeInformationBox(QWidget* parent, const QString& text);
 QMessageBox* MakeConfirmBox(QWidget* parent, const QString& text);
+QMessageBox* MakeQuestionBox(QWidget* parent, const QString& text, const QString& details);
 
 class QtPrompter : public Prompter {
 public:
     void information(QWidget* parent, const QString& text) override;
     Answer confirm(QWidget* parent, const QString& text) override;
+    Answer question(QWidget* parent, const QString& text, const QString& details) override;
     std::optional<OpenChoice> openFile(QWidget* parent, const QString& title, const QStringList& filters,
                                        int filterIndex) override;
     std::optional<QString> saveFile(QWidget* parent, const QString& title, const QString& proposed,

@@ -147,8 +147,9 @@ def gather_in_order(client, futures, sizes, bar):
 
 
 def _run_on_cluster(client, items, report, py_curves, chunk_size, progress):
-    # The workers read the data files' texts: a project lives in this process.
-    data = [i.text if isinstance(i, _kelda.Project) else i for i in items]
+    # The workers get the data files' texts (a project lives in this process),
+    # with the layout of a wall's problems, which names them.
+    data = [i.laid_out_text if isinstance(i, _kelda.Project) else i for i in items]
     chunks = _chunks(data, chunk_size or cluster_chunk_size(client, len(data)))
     bar = progress_bar(len(data), progress, "kelda")
     try:

@@ -9,6 +9,10 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -127,18 +131,72 @@ py::dict problemInfo(const RunOutput& run, int index) {
     return d;
 }
 
-RunHandle runOne(const std::variant<Project, std::string>& item, const RunOptions& options) {
+// The text of a data file with the layout of its problems already known
+// (a wall's text sent to a Dask worker), so that the worker need not read
+// the text with the program's reader only to name the problems.
+struct LaidOutText {
+    std::string text;
+    kelda::python::RunLayout layout;
+};
+
+using RunItem = std::variant<Project, std::string, LaidOutText>;
+
+// Dask's worker processes ask the C library to hand freed memory back to the
+// system at once (MALLOC_TRIM_THRESHOLD_, which also fixes the size above
+// which blocks are mapped one by one). The engine makes and frees a problem
+// record of some 200 KB per run; so set, every run would map it anew and
+// fault in its pages, which costs half as much again as the run. While a
+// batch runs, freed memory is kept; afterwards the process's own setting
+// holds again.
+class BatchMemory {
+public:
+    BatchMemory() {
+        if (trimThreshold() >= 0 && running_.fetch_add(1) == 0) mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    }
+    ~BatchMemory() {
+        if (trimThreshold() >= 0 && running_.fetch_sub(1) == 1) mallopt(M_TRIM_THRESHOLD, trimThreshold());
+    }
+    BatchMemory(const BatchMemory&) = delete;
+    BatchMemory& operator=(const BatchMemory&) = delete;
+
+private:
+    // The process's setting, or -1 when it has none (the library then adapts
+    // its thresholds itself, which a call to mallopt would end).
+    static int trimThreshold() {
+        static const int threshold = [] {
+            const char* value = std::getenv("MALLOC_TRIM_THRESHOLD_");
+            if (value == nullptr || *value == '\0') return -1;
+            mallopt(M_MMAP_THRESHOLD, 4 << 20);
+            return std::atoi(value);
+        }();
+        return threshold;
+    }
+    static inline std::atomic<int> running_{0};
+};
+
+RunHandle runOne(const RunItem& item, const RunOptions& options) {
     if (const Project* project = std::get_if<Project>(&item))
         return std::make_shared<RunOutput>(
             kelda::python::runText(project->p->text(), kelda::python::layoutOf(*project->p), options));
+    if (const LaidOutText* laidOut = std::get_if<LaidOutText>(&item))
+        return std::make_shared<RunOutput>(kelda::python::runText(laidOut->text, laidOut->layout, options));
     const std::string& data = std::get<std::string>(item);
     return std::make_shared<RunOutput>(
         kelda::python::runText(data, kelda::python::layoutOfText(data), options));
 }
 
-std::variant<Project, std::string> runItem(const py::handle& h) {
+// A project, the bytes of a data file, or (bytes, stage count, long term).
+RunItem runItem(const py::handle& h) {
     if (py::isinstance<Project>(h)) return h.cast<Project>();
     if (py::isinstance<py::bytes>(h)) return h.cast<std::string>();
+    if (py::isinstance<py::tuple>(h) && py::len(h) == 3) {
+        const py::tuple t = h.cast<py::tuple>();
+        kelda::python::RunLayout layout;
+        layout.known = true;
+        layout.stageCount = t[1].cast<int>();
+        layout.longTerm = t[2].cast<bool>();
+        return LaidOutText{t[0].cast<std::string>(), layout};
+    }
     throw py::type_error("a project or the bytes of a data file is needed");
 }
 
@@ -163,6 +221,12 @@ PYBIND11_MODULE(_kelda, m) {
         .def_property_readonly("text", [](const Project& s) { return py::bytes(s.p->text()); })
         .def_property_readonly("title", [](const Project& s) { return py::bytes(s.p->title()); })
         .def_property_readonly("stage_count", [](const Project& s) { return s.p->stageCount(); })
+        .def_property_readonly("laid_out_text",
+                               [](const Project& s) {
+                                   const kelda::python::RunLayout layout = kelda::python::layoutOf(*s.p);
+                                   return py::make_tuple(py::bytes(s.p->text()), layout.stageCount,
+                                                         layout.longTerm);
+                               })
         .def("units", [](const Project& s, int block) { return s.p->units(block); })
         .def("scalar",
              [](const Project& s, int block, const std::string& name) { return s.p->scalar(block, name); })
@@ -259,12 +323,13 @@ PYBIND11_MODULE(_kelda, m) {
     m.def(
         "run_batch",
         [](const py::list& items, bool texts, bool pyCurves) {
-            std::vector<std::variant<Project, std::string>> batch;
+            std::vector<RunItem> batch;
             for (const py::handle& h : items) batch.push_back(runItem(h));
             std::vector<RunHandle> outputs;
             outputs.reserve(batch.size());
             {
                 py::gil_scoped_release unlocked;
+                const BatchMemory memory;
                 for (const auto& one : batch) outputs.push_back(runOne(one, RunOptions{texts, pyCurves}));
             }
             return outputs;
@@ -290,11 +355,12 @@ PYBIND11_MODULE(_kelda, m) {
     m.def(
         "run_packed",
         [](const py::list& items, bool texts, bool pyCurves) {
-            std::vector<std::variant<Project, std::string>> batch;
+            std::vector<RunItem> batch;
             for (const py::handle& h : items) batch.push_back(runItem(h));
             std::string packed;
             {
                 py::gil_scoped_release unlocked;
+                const BatchMemory memory;
                 for (std::size_t i = 0; i < batch.size(); ++i) {
                     const RunHandle run = runOne(batch[i], RunOptions{texts, pyCurves});
                     kelda::python::appendPacked(packed, *run);

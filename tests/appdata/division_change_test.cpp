@@ -80,19 +80,33 @@ INSTANTIATE_TEST_SUITE_P(
     Divisions, DivisionChangeCases,
     ::testing::Values(
         // 0.25 → 0.3: 1.5 m is node 5 exactly; 1.75 m lies between 5 and 6.
-        Case{"Inexact", 17, 0.3, {5, 6}, {5, 17}, {6}, {17},
-             {"Wall Stiffness, row 1, To Node No. (End): node 20 at 5 m falls between nodes; now node 17",
-              "Concentrated Loads on Wall, row 2, From Node No. (Start): node 7 at 1.75 m falls between nodes; "
-              "now node 6",
-              "Concentrated Loads on Wall, row 2, To Node No. (End): node 20 at 5 m falls between nodes; now node "
-              "17"}},
+        Case{
+            "Inexact",
+            17,
+            0.3,
+            {5, 6},
+            {5, 17},
+            {6},
+            {17},
+            {"Wall Stiffness, row 1, To Node No. (End): node 20 at 5 m falls between nodes; now node 17",
+             "Concentrated Loads on Wall, row 2, From Node No. (Start): node 7 at 1.75 m falls between nodes; "
+             "now node 6",
+             "Concentrated Loads on Wall, row 2, To Node No. (End): node 20 at 5 m falls between nodes; now node "
+             "17"}},
         // Only the number of increments shrinks: the depths stay, the loads
         // at 1.75 m and at 5 m now lie below the tip of a 1.5 m wall.
-        Case{"Shorter", 6, 0.25, {6, 7}, {6, 20}, {7}, {20},
-             {"Wall Stiffness, row 1, To Node No. (End): node 20 at 5 m, beyond the tip of the wall",
-              "Concentrated Loads on Wall, row 2, From Node No. (Start): node 7 at 1.75 m, beyond the tip of the "
-              "wall",
-              "Concentrated Loads on Wall, row 2, To Node No. (End): node 20 at 5 m, beyond the tip of the wall"}},
+        Case{
+            "Shorter",
+            6,
+            0.25,
+            {6, 7},
+            {6, 20},
+            {7},
+            {20},
+            {"Wall Stiffness, row 1, To Node No. (End): node 20 at 5 m, beyond the tip of the wall",
+             "Concentrated Loads on Wall, row 2, From Node No. (Start): node 7 at 1.75 m, beyond the tip of the "
+             "wall",
+             "Concentrated Loads on Wall, row 2, To Node No. (End): node 20 at 5 m, beyond the tip of the wall"}},
         // Twice as fine: every node doubles, all exact.
         Case{"Finer", 40, 0.125, {12, 14}, {12, 40}, {14}, {40}, {}}),
     [](const auto& test) { return std::string(test.param.name); });

@@ -56,9 +56,9 @@ TEST(ProgramData, NewProjectReplacesEverything) {
 
 TEST(ProgramData, SwitchingUnitsThereAndBack) {
     TProgramData p;
-    p.FreeHeight = 120; // in
-    p.PointSurcharge = 1000; // lbs
-    p.UniformSurcharge = 1;  // psi
+    p.FreeHeight = 120;                    // in
+    p.PointSurcharge = 1000;               // lbs
+    p.UniformSurcharge = 1;                // psi
     p.Tables().newSoil.setFloat(1, 0, 10); // ft
     p.SetUnits(2);
     EXPECT_EQ(FormatGeneral(p.FreeHeight, 8, '.'), "3.048");
@@ -75,11 +75,11 @@ TEST(ProgramData, SwitchingUnitsThereAndBack) {
 TEST(ProgramData, UnitsThereAndBackKeepTheFile) {
     std::vector<testing::Fixture> cases = testing::SingleStageFixtures();
     for (const char* example : {"anchored-tie-back", "tied-back", "cantilever", "short-long-term"})
-        cases.push_back({example, [example](TProgramData& p) {
-                             ASSERT_TRUE(p.ReadDataFile(std::string(KELDA_SOURCE_DIR) + "/examples/" + example +
-                                                            ".kl4d",
-                                                        DataFormat::Format2013));
-                         }});
+        cases.push_back(
+            {example, [example](TProgramData& p) {
+                 ASSERT_TRUE(p.ReadDataFile(std::string(KELDA_SOURCE_DIR) + "/examples/" + example + ".kl4d",
+                                            DataFormat::Format2013));
+             }});
     for (const testing::Fixture& fixture : cases) {
         SCOPED_TRACE(fixture.name);
         TProgramData p;
@@ -103,11 +103,12 @@ TEST(ProgramData, TitleIsCutAtCharacters) {
     struct Case {
         std::string typed, kept;
     };
-    for (const Case& c : std::vector<Case>{{a79 + u, a79 + u},
-                                           {a79 + u + "x", a79 + u},
-                                           {std::string(80, 'a') + u, std::string(80, 'a')},
-                                           {u + u + "\nsecond line", u + u},
-                                           {"\xE2\x82\xAC" + std::string(79, 'b') + "c", "\xE2\x82\xAC" + std::string(79, 'b')}}) {
+    for (const Case& c : std::vector<Case>{
+             {a79 + u, a79 + u},
+             {a79 + u + "x", a79 + u},
+             {std::string(80, 'a') + u, std::string(80, 'a')},
+             {u + u + "\nsecond line", u + u},
+             {"\xE2\x82\xAC" + std::string(79, 'b') + "c", "\xE2\x82\xAC" + std::string(79, 'b')}}) {
         TProgramData p;
         p.SetTitle(c.typed);
         EXPECT_EQ(p.Title, c.kept);

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "kelda/data/program_data.h"
 #include "kelda/data/project_history.h"
 #include "kelda/data/project_state.h"
 #include "kelda/data/units.h"
-#include "kelda/data/program_data.h"
 #include "project_fixtures.h"
 
 namespace kelda::data {
@@ -52,7 +52,8 @@ TEST(ProjectState, RestoresEveryFieldTableAndSubTable) {
     EXPECT_EQ(copy.IncrementLength, 0.1 + 0.2);
     EXPECT_EQ(copy.Tables().soilStrength.asFloat(3, 0), std::nextafter(1000.0, 2000.0));
     EXPECT_EQ(copy.Tables().newSoil.asTable(2, 0)->asFloat(0, 1), 2.0 / 3.0);
-    EXPECT_EQ(copy.Tables().newSoil.asTable(2, 0)->caption(), lossy.Tables().newSoil.asTable(2, 0)->caption());
+    EXPECT_EQ(copy.Tables().newSoil.asTable(2, 0)->caption(),
+              lossy.Tables().newSoil.asTable(2, 0)->caption());
 }
 
 // A damaged state changes nothing and says so.

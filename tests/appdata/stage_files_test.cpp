@@ -124,7 +124,9 @@ TEST(StageFiles, BackToOneStageDeletesEveryStageFileAndKeepsTheTitle) {
     TProgramData p;
     makeStaged(p, dir, 3);
     ASSERT_TRUE(p.ChangeStage(3));
+    p.SetModified(false);
     ASSERT_TRUE(p.ApplyStageCount(1));
+    EXPECT_TRUE(p.IsModified());
     for (int k = 1; k <= 5; ++k) EXPECT_FALSE(exists(StageFileOf(p.FileName, k)));
     EXPECT_EQ(p.StageCount, 1);
     EXPECT_EQ(p.CurrentStage, 1);
@@ -141,8 +143,10 @@ TEST(StageFiles, CopyPreviousStage) {
     p.Tables().soillayer.setFloat(2, 0, 0.25);
     ASSERT_TRUE(p.ChangeStage(3));
     p.Increments = 44;
+    p.SetModified(false);
     ASSERT_TRUE(p.CanCopyPreviousStage());
     ASSERT_TRUE(p.CopyPreviousStage());
+    EXPECT_TRUE(p.IsModified()); // the data file still holds the old stage 3
     EXPECT_EQ(p.CurrentStage, 3);
     EXPECT_EQ(p.Increments, 30);
     const std::string stage3 = ReadFile(dir.file("wall.st3"));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "kelda/data/node_columns.h"
 #include "kelda/data/number_format.h"
 #include "kelda/data/program_data.h"
 #include "kelda/data/units.h"
@@ -10,41 +11,6 @@
 namespace kelda::data {
 
 namespace {
-
-// A node-numbered column and the option that puts its table to use.
-struct NodeColumn {
-    GridTable ProjectTables::*table;
-    int column;
-    bool TProgramData::*inUse; // nullptr: always in use
-};
-
-// Every column that holds a node number. The wall stiffness is always in use;
-// the other tables only while their option is on.
-constexpr NodeColumn kNodeColumns[] = {
-    {&ProjectTables::pileSect, 0, nullptr},
-    {&ProjectTables::pileSect, 1, nullptr},
-    {&ProjectTables::soillayer, 1, &TProgramData::UseRestraints},
-    {&ProjectTables::boundCond, 1, &TProgramData::UseConcentratedLoads},
-    {&ProjectTables::boundCond, 2, &TProgramData::UseConcentratedLoads},
-    {&ProjectTables::soilStrength, 1, &TProgramData::UseSprings},
-    {&ProjectTables::soilStrength, 2, &TProgramData::UseSprings},
-    {&ProjectTables::pyCurves2, 0, &TProgramData::UseExternalPY},
-    {&ProjectTables::meiCurves2, 0, &TProgramData::UseEICurves},
-    {&ProjectTables::meiCurves2, 1, &TProgramData::UseEICurves},
-};
-
-std::string headingOf(const GridTable& table, int column) {
-    std::string text;
-    for (const std::string& line : table.column(column).headings) {
-        std::string trimmed = line;
-        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-        while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(trimmed.begin());
-        if (trimmed.empty()) continue;
-        if (!text.empty()) text += ' ';
-        text += trimmed;
-    }
-    return text.empty() ? "Node" : text;
-}
 
 // The new node of `node` at ratio oldLength/newLength: the nearest one, and
 // whether the depth falls on it exactly (to the rounding of the ratio).
@@ -60,8 +26,7 @@ Placed place(int node, double ratio) {
 }
 
 // Every node-numbered cell: `visit(table, column, row, inUse)`.
-template <typename Project, typename Visit>
-void forEachNodeCell(Project& project, Visit&& visit) {
+template <typename Project, typename Visit> void forEachNodeCell(Project& project, Visit&& visit) {
     auto& tables = project.Tables();
     for (const NodeColumn& c : kNodeColumns) {
         auto& table = tables.*c.table;
@@ -71,6 +36,17 @@ void forEachNodeCell(Project& project, Visit&& visit) {
 }
 
 } // namespace
+
+std::string ColumnName(const GridTable& table, int column) {
+    std::string text;
+    for (const std::string& line : table.column(column).headings) {
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        if (!text.empty()) text += ' ';
+        text += line.substr(first, line.find_last_not_of(' ') - first + 1);
+    }
+    return text.empty() ? "Node" : text;
+}
 
 bool DivisionChangeReport::renumbers() const {
     for (const NodeShift& s : shifts)
@@ -85,8 +61,10 @@ std::vector<std::string> DivisionChangeReport::detailLines(int units) const {
         if (s.onNode && !s.beyondTip) continue;
         std::string line = s.table + ", row " + std::to_string(s.row + 1) + ", " + s.column + ": node " +
                            std::to_string(s.oldNode) + " at " + FormatGeneral(s.depth, 8, '.') + " " + unit;
-        if (!s.onNode) line += " falls between nodes; now node " + std::to_string(s.newNode);
-        else if (s.newNode != s.oldNode) line += " is now node " + std::to_string(s.newNode);
+        if (!s.onNode)
+            line += " falls between nodes; now node " + std::to_string(s.newNode);
+        else if (s.newNode != s.oldNode)
+            line += " is now node " + std::to_string(s.newNode);
         if (s.beyondTip) line += ", beyond the tip of the wall";
         lines.push_back(std::move(line));
     }
@@ -112,7 +90,7 @@ DivisionChangeReport PlanDivisionChange(const TProgramData& project, int newIncr
         if (placed.node == node && placed.onNode && !beyondTip) return;
         NodeShift s;
         s.table = table.caption();
-        s.column = headingOf(table, column);
+        s.column = ColumnName(table, column);
         s.row = row;
         s.oldNode = node;
         s.newNode = static_cast<int>(std::min<long long>(placed.node, INT32_MAX));
@@ -128,7 +106,8 @@ DivisionChangeReport ApplyDivisionChange(TProgramData& project, int newIncrement
                                          bool keepDepths) {
     DivisionChangeReport report = PlanDivisionChange(project, newIncrements, newLength);
     const double oldLength = project.IncrementLength;
-    if (keepDepths && oldLength > 0.0 && newLength > 0.0 && std::isfinite(oldLength) && std::isfinite(newLength)) {
+    if (keepDepths && oldLength > 0.0 && newLength > 0.0 && std::isfinite(oldLength) &&
+        std::isfinite(newLength)) {
         const double ratio = oldLength / newLength;
         forEachNodeCell(project, [&](GridTable& table, int column, int row, bool) {
             const int node = table.asInteger(column, row);

@@ -79,12 +79,12 @@ struct NamedTable {
 };
 
 const NamedTable kTables[] = {
-    {"PileSect", &ProjectTables::pileSect},         {"Soillayer", &ProjectTables::soillayer},
-    {"BoundCond", &ProjectTables::boundCond},       {"SoilStrength", &ProjectTables::soilStrength},
-    {"PYMod", &ProjectTables::pyMod},               {"DistLoad", &ProjectTables::distLoad},
-    {"LongDist", &ProjectTables::longDist},         {"SurchargeTable", &ProjectTables::surchargeTable},
-    {"NewSoil", &ProjectTables::newSoil},           {"LongSoil", &ProjectTables::longSoil},
-    {"PYCurves2", &ProjectTables::pyCurves2},       {"MEICurves2", &ProjectTables::meiCurves2},
+    {"PileSect", &ProjectTables::pileSect},   {"Soillayer", &ProjectTables::soillayer},
+    {"BoundCond", &ProjectTables::boundCond}, {"SoilStrength", &ProjectTables::soilStrength},
+    {"PYMod", &ProjectTables::pyMod},         {"DistLoad", &ProjectTables::distLoad},
+    {"LongDist", &ProjectTables::longDist},   {"SurchargeTable", &ProjectTables::surchargeTable},
+    {"NewSoil", &ProjectTables::newSoil},     {"LongSoil", &ProjectTables::longSoil},
+    {"PYCurves2", &ProjectTables::pyCurves2}, {"MEICurves2", &ProjectTables::meiCurves2},
 };
 
 // ---- writing
@@ -98,11 +98,20 @@ void appendReal(std::string& out, double value) {
 void appendEscaped(std::string& out, std::string_view text) {
     for (const char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -214,7 +223,8 @@ std::vector<std::string_view> split(std::string_view line, char separator) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = line.find(separator, start);
-        parts.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        parts.push_back(
+            line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) return parts;
         start = end + 1;
     }
@@ -449,9 +459,12 @@ FileResult RestoreState(TProgramData& project, std::string_view text) {
         const bool ok = std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(p.*member)>;
-                if constexpr (std::is_same_v<T, double>) return parseField(recorded, values.reals[i]);
-                else if constexpr (std::is_same_v<T, int>) return parseField(recorded, values.ints[i]);
-                else return parseField(recorded, values.flags[i]);
+                if constexpr (std::is_same_v<T, double>)
+                    return parseField(recorded, values.reals[i]);
+                else if constexpr (std::is_same_v<T, int>)
+                    return parseField(recorded, values.ints[i]);
+                else
+                    return parseField(recorded, values.flags[i]);
             },
             kFields[i].member);
         if (!ok) return FileResult::failure(std::string(kNotAState));
@@ -468,9 +481,12 @@ FileResult RestoreState(TProgramData& project, std::string_view text) {
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(p.*member)>;
-                if constexpr (std::is_same_v<T, double>) p.*member = values.reals[i];
-                else if constexpr (std::is_same_v<T, int>) p.*member = values.ints[i];
-                else p.*member = values.flags[i];
+                if constexpr (std::is_same_v<T, double>)
+                    p.*member = values.reals[i];
+                else if constexpr (std::is_same_v<T, int>)
+                    p.*member = values.ints[i];
+                else
+                    p.*member = values.flags[i];
             },
             kFields[i].member);
     for (std::size_t i = 0; i < std::size(kTables); ++i)

@@ -293,6 +293,8 @@ FileResult TProgramData::ApplyStageCount(int stages) {
     }
     StageCount = stages;
     if (stages == 1 || old == 1 || stages < old) CurrentStage = 1;
+    // A new number of stages changes what the next save writes.
+    if (stages != old) SetModified(true);
     if (stages == 1) return deleteStageFiles(FileName, 1, kMaxStages);
 
     FileResult result;
@@ -350,6 +352,9 @@ FileResult TProgramData::CopyPreviousStage() {
     StageCount = stages;
     StageFileName = StageFileOf(FileName, current);
     keepFirst(result, WriteStageBlock());
+    // Writing the stage file is no save: the data file is assembled from the
+    // stage files only by File Save, so the copy is a change still to be saved.
+    SetModified(true);
     return result;
 }
 

@@ -192,13 +192,48 @@ private slots:
         typeInto(increments, typed);
         QMdiSubWindow* sub = windowOf(properties);
         QVERIFY(!sub->close());
-        QCOMPARE(m_prompter->informations, QStringList{message});
+        // The message names the field it is about.
+        QCOMPARE(m_prompter->informations, QStringList{QStringLiteral("Increments (nodes):\n") + message});
         QCOMPARE(increments->text(), shownAfter);
         QVERIFY(m_form->mdiArea()->subWindowList().contains(sub));
         // The save's commit asks again.
         QCOMPARE(m_form->inputDialogs().commitActive(), closesNext);
         QCOMPARE(m_form->project().Increments, held);
         QCOMPARE(sub->close(), closesNext);
+    }
+
+    // Values outside the fields' limits, as a file can hold them (the engine
+    // takes 407 increments, the windows 300): shown as they are, marked,
+    // and left alone until the user edits them.
+    void valuesOutsideTheLimitsAreKeptAndMarked() {
+        auto& project = m_form->project();
+        project.Increments = 320;
+        project.BackfillSlope = 50;
+        project.SetModified(false);
+        TInputDialog* properties = m_form->inputDialogs().open(DialogKind::WallProperties);
+        TDataEdit* increments = field(properties, QStringLiteral("&Increments (nodes)"));
+        QCOMPARE(increments->text(), QStringLiteral("320"));
+        QVERIFY(increments->isMarkedOutOfLimits());
+        QVERIFY(increments->toolTip().contains(QStringLiteral("above the program's limit of 300")));
+        saveScreenshot(windowOf(properties), QStringLiteral("dialog-out-of-limit"));
+        TInputDialog* configuration = m_form->inputDialogs().open(DialogKind::WallConfiguration);
+        QCOMPARE(project.Increments, 320);
+        QVERIFY(!project.IsModified());
+        QVERIFY(m_prompter->informations.isEmpty());
+        TDataEdit* slope = field(configuration, QStringLiteral("Slope of the backfill, Beta"));
+        QCOMPARE(slope->text(), QStringLiteral("50"));
+        QVERIFY(slope->isMarkedOutOfLimits());
+        QVERIFY(windowOf(configuration)->close());
+        QCOMPARE(project.BackfillSlope, 50.0);
+        QVERIFY(!project.IsModified());
+
+        // An edit ends the marking and the field's limits apply again.
+        properties = m_form->inputDialogs().open(DialogKind::WallProperties);
+        increments = field(properties, QStringLiteral("&Increments (nodes)"));
+        typeInto(increments, QStringLiteral("280"));
+        QVERIFY(!increments->isMarkedOutOfLimits());
+        QVERIFY(m_form->inputDialogs().commitActive());
+        QCOMPARE(project.Increments, 280);
     }
 
     // Leaving the dialog for another window with a failing entry brings the
@@ -211,7 +246,8 @@ private slots:
         typeInto(increments, QStringLiteral("12.5"));
         m_form->mdiArea()->setActiveSubWindow(windowOf(title));
         QTRY_COMPARE(m_form->mdiArea()->activeSubWindow(), windowOf(properties));
-        QCOMPARE(m_prompter->informations, QStringList{QStringLiteral("Entry must be an integer.")});
+        QCOMPARE(m_prompter->informations,
+                 QStringList{QStringLiteral("Increments (nodes):\nEntry must be an integer.")});
         QVERIFY(increments->hasFocus());
 
         m_form->execute(CommandId::DataWallConfiguration);

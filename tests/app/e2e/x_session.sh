@@ -22,9 +22,11 @@ x_session() {
     if command -v openbox >/dev/null 2>&1; then
         openbox --sm-disable >"$work/openbox.log" 2>&1 &
         wm_pid=$!
-        # openbox takes the screen when it owns the window manager selection.
+        # openbox takes the screen when it owns the window manager selection
+        # and names its check window on the root ("window id # 0x..."; the
+        # answer before that, "no such atom on any window", must not count).
         i=0
-        while [ $i -lt 50 ] && ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do
+        while [ $i -lt 100 ] && ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
             sleep 0.1
             i=$((i + 1))
         done

@@ -355,6 +355,9 @@ private slots:
     // switch of the unit system.
     void dialogFieldsExplainThemselves() {
         m_form->project().GeneratePY = true;
+        // A wall of some increments: a new project's 0 lies outside the
+        // field's limits, and the field's tooltip would add a note on that.
+        m_form->project().Increments = 40;
         m_form->show();
         m_form->action(CommandId::DataWallProperties)->trigger();
         const QString increments =

@@ -72,8 +72,8 @@ private slots:
         for (QAction* a : m_form->menuBar()->actions())
             if (a->isVisible()) titles << a->text();
         // The Stage Construction menu shows only for a staged project.
-        QCOMPARE(titles, (QStringList{"&File", "Da&ta", "&Options", "&Computation", "&Graphics", "&Window",
-                                      "&Help"}));
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "Da&ta", "&Options", "&Computation", "&Graphics",
+                                      "&Window", "&Help"}));
         QCOMPARE(m_form->action(CommandId::FileNew)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(m_form->action(CommandId::FileExit)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         QCOMPARE(m_form->action(CommandId::OptionPYModification)->text(),
@@ -452,9 +452,17 @@ private slots:
     }
 
     void runOfANeverSavedProjectAsksForANameAndStopsWhenCancelled() {
+        // A new project has no increments yet: the model check says so
+        // first, and the run goes on only when the engineer says Yes.
         m_form->action(CommandId::RunAnalysis)->trigger();
         QCOMPARE(m_prompter->shown.size(), 1);
-        QVERIFY(m_prompter->shown.front().startsWith(QStringLiteral("save: Save NewWall.kl4d As")));
+        QVERIFY(m_prompter->shown.front().contains(
+            QStringLiteral("Wall Properties, Increments (nodes): the wall needs at least one increment.")));
+        m_prompter->shown.clear();
+        m_prompter->confirmAnswers = {Prompter::Answer::Yes};
+        m_form->action(CommandId::RunAnalysis)->trigger();
+        QCOMPARE(m_prompter->shown.size(), 2);
+        QVERIFY(m_prompter->shown.at(1).startsWith(QStringLiteral("save: Save NewWall.kl4d As")));
         QVERIFY(m_prompter->informations.isEmpty());
     }
 

@@ -53,6 +53,13 @@ QLineEdit* typeInto(TTableForm& form, int row, int column, const QString& text) 
     return editor;
 }
 
+// The check messages without the line naming the column and row they concern.
+QStringList checkMessages(const QStringList& shown) {
+    QStringList messages;
+    for (const QString& text : shown) messages << text.section(QStringLiteral(":\n"), -1);
+    return messages;
+}
+
 QString header(const TTableForm& form, int column) {
     return form.grid()->model()->headerData(column, Qt::Horizontal).toString();
 }
@@ -204,7 +211,9 @@ void TableFormTest::typedEntriesAreCheckedOnEnter() {
         QCOMPARE(form.grid()->currentIndex().row(), 0 + 1 < m_project->pileSect.rowCount() ? 1 : 0);
         QVERIFY(m_project->pileSect.isChanged());
     } else {
-        QCOMPARE(m_prompter->informations, QStringList{message});
+        // The message of the check, under the column and row it is about.
+        const QString heading = form.model()->headingLines(column).join(QLatin1Char(' ')).simplified();
+        QCOMPARE(m_prompter->informations, QStringList{heading + QStringLiteral(", row 1:\n") + message});
         // The cell keeps the selection and its editor the typed text.
         QCOMPARE(form.grid()->currentIndex(), form.grid()->model()->index(0, column));
         QVERIFY(editorOpen(form));
@@ -224,7 +233,7 @@ void TableFormTest::blankEntryKeepsTheOldValue() {
     QCOMPARE(editor->text(), "2.5E9");
     editor->clear();
     QTest::keyClick(editor, Qt::Key_Enter);
-    QCOMPARE(m_prompter->informations, QStringList{"Entry cannot be blank."});
+    QCOMPARE(checkMessages(m_prompter->informations), QStringList{"Entry cannot be blank."});
     QCOMPARE(m_project->pileSect.asFloat(3, 0), 2.5e9);
     // Escape abandons the entry: the stored value shows again.
     QTest::keyClick(editor, Qt::Key_Escape);
@@ -244,7 +253,8 @@ void TableFormTest::rejectedEntryKeepsItsCellOnClickElsewhere() {
     const QRect other = grid->visualRect(grid->model()->index(2, 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, other.center());
     QTest::qWait(20);
-    QCOMPARE(m_prompter->informations, QStringList{"Entry must be an integer."}); // once for one click
+    QCOMPARE(checkMessages(m_prompter->informations),
+             QStringList{"Entry must be an integer."}); // once for one click
     QCOMPARE(grid->currentIndex(), grid->model()->index(0, 0));
     QVERIFY(editorOpen(form));
     QCOMPARE(grid->findChild<QLineEdit*>()->text(), "2.5");
@@ -265,7 +275,7 @@ void TableFormTest::closeRefusedWhileEntryRejected() {
     QVERIFY(editor != nullptr);
     QVERIFY(!form.close());
     QVERIFY(form.isVisible());
-    QCOMPARE(m_prompter->informations, QStringList{"Entry must be between 0 and 2147483647."});
+    QCOMPARE(checkMessages(m_prompter->informations), QStringList{"Entry must be between 0 and 2147483647."});
     editor->setText("12");
     QVERIFY(form.close());
     QCOMPARE(m_project->pileSect.asInteger(1, 0), 12);
@@ -360,7 +370,7 @@ void TableFormTest::insertAndDeleteActOnTheCurrentRow() {
     editor = typeInto(form, 0, 0, "x");
     QTest::mouseClick(form.deleteRowButton(), Qt::LeftButton);
     QCOMPARE(t.rowCount(), 4);
-    QCOMPARE(m_prompter->informations, QStringList{"x is not a valid number."});
+    QCOMPARE(checkMessages(m_prompter->informations), QStringList{"x is not a valid number."});
 }
 
 void TableFormTest::rowButtonsNeedACurrentRow() {
@@ -545,7 +555,7 @@ void TableFormTest::deactivationWithRejectedEntryComesBack() {
     QTRY_VERIFY(editor->hasFocus());
 
     area.activatePreviousSubWindow(); // the user turns to the other window
-    QCOMPARE(m_prompter->informations, QStringList{"Entry must be an integer."});
+    QCOMPARE(checkMessages(m_prompter->informations), QStringList{"Entry must be an integer."});
     QTRY_COMPARE(area.activeSubWindow(), own);
     QVERIFY(editorOpen(*sections));
     QCOMPARE(editor->text(), "1.5");
