@@ -1,5 +1,7 @@
 #include "profile/side_view.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +25,8 @@ public:
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMinimumSize(200, 150);
+        setToolTip(
+            QStringLiteral("The wall in its soil at true scale; the title reads the depth under the mouse."));
     }
 
 protected:
@@ -64,7 +68,6 @@ TDlgSideView::TDlgSideView(ProjectSource project, QWidget* parent)
 
     connect(m_button, &QPushButton::clicked, this, &TDlgSideView::print);
     resize(760, 560);
-    activate();
 }
 
 results::ProfileInput TDlgSideView::input() const {
@@ -72,47 +75,53 @@ results::ProfileInput TDlgSideView::input() const {
 }
 
 void TDlgSideView::activate() {
-    m_world = results::activatedWorld(input(), m_world);
     m_canvas->update();
 }
 
 results::ProfileFrame TDlgSideView::frame() const {
-    const QFontMetricsF metrics(m_canvas->font());
-    return results::ProfileFrame::screen(m_world, m_canvas->width(), m_canvas->height(), metrics.height());
+    return makeFrame(results::ProfileSurface::Screen, QRectF(m_canvas->rect()), m_canvas->font(), m_canvas,
+                     m_canvas->logicalDpiY());
+}
+
+results::ProfileScene TDlgSideView::scene() const {
+    return results::profileScene(input(), frame());
 }
 
 void TDlgSideView::paintCanvas(QPainter& painter) {
-    const QPalette& colours = m_canvas->palette();
-    const results::ProfileFrame f = frame();
-    renderProfile(painter, input(), f, colours.color(QPalette::Base), colours.color(QPalette::Text));
-    if (!f.isDrawable()) {
-        painter.fillRect(m_canvas->rect(), colours.color(QPalette::Base));
-        painter.setPen(colours.color(QPalette::Text));
+    const results::ProfileInput in = input();
+    const results::ProfileScene drawn = renderProfile(painter, in, frame(), m_canvas->font());
+    if (!drawn.drawable) {
+        painter.fillRect(m_canvas->rect(), Qt::white);
+        painter.setPen(Qt::black);
         painter.drawText(m_canvas->rect().adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
                          QString::fromLatin1(kNoWallText));
     }
 }
 
 void TDlgSideView::mouseMovedTo(double y) {
-    const results::ProfileFrame f = frame();
-    if (!f.isDrawable()) return;
-    setWindowTitle(QString::fromStdString(results::depthReadout(f.depthAt(y, input()))));
+    const results::ProfileScene s = scene();
+    if (!s.drawable) return;
+    setWindowTitle(QString::fromStdString(results::depthReadout(s.depthAt(y))));
 }
 
 bool TDlgSideView::print() {
-    if (!frame().isDrawable()) {
+    const results::ProfileInput in = input();
+    if (!in.drawable()) {
         app::prompter().information(this, QString::fromLatin1(kNoWallText));
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(QString::fromLatin1(kPrintJobTitle));
+    // A PDF print is named after the project, in its folder.
+    const QFileInfo dataFile(QString::fromStdString(in.fileName));
+    printer.setOutputFileName(dataFile.absoluteDir().absoluteFilePath(dataFile.completeBaseName() +
+                                                                      QStringLiteral("-side-view.pdf")));
     QPrintDialog dialog(&printer, this);
     const int answer = m_runDialog ? m_runDialog(dialog, printer) : dialog.exec();
     if (answer != QDialog::Accepted) return false;
-    const results::ProfileFrame f = frame();
     QString error;
-    if (!printProfile(printer, input(), f.view, m_label->font(), &error)) {
+    if (!printProfile(printer, in, &error)) {
         app::prompter().information(this, error);
         return false;
     }

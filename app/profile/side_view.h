@@ -1,8 +1,9 @@
-// "Side View": the child window that sketches the current project — the wall
-// in its soil, with the restraint, p-y curve and spring symbols and a top
-// view — before anything is run. It reads the project afresh on every paint,
-// shows the depth under the mouse in its title and prints the sketch on one
-// landscape page ("Print").
+// "Side View": the child window that draws the current project's wall in its
+// soil — depth scale, dimensions, water tables, layers with their parameters,
+// anchors, springs and restraints, the wall units from above — before
+// anything is run. It reads the project afresh on every paint, shows the depth
+// under the mouse in its title and prints the drawing on one landscape page
+// with a title block ("Print").
 #pragma once
 
 #include <QWidget>
@@ -38,21 +39,21 @@ public:
 
     explicit TDlgSideView(ProjectSource project, QWidget* parent = nullptr);
 
-    // Activation: the wall outline and the world rectangle from the project
-    // as it is now (kept as it was while the wall has no stiffness rows).
+    // Activation: the drawing takes the project as it is now.
     void activate();
 
-    const results::WorldRect& world() const { return m_world; }
-    // The frame of the drawing area as it is laid out now.
+    // The frame of the drawing area as it is laid out now, and the drawing
+    // on it.
     results::ProfileFrame frame() const;
+    results::ProfileScene scene() const;
     results::ProfileInput input() const;
 
     QLabel* label() const { return m_label; }
     QPushButton* printButton() const { return m_button; }
     QWidget* canvas() const { return m_canvas; }
 
-    // "Print": the print dialog (the system's printers and a PDF file), then
-    // the page. Returns whether a page was printed.
+    // "Print": the print dialog (the system's printers and a PDF file named
+    // after the project), then the page. Returns whether a page was printed.
     bool print();
     void setPrintDialogRunner(PrintDialogRunner runner) { m_runDialog = std::move(runner); }
 
@@ -62,7 +63,6 @@ private:
     void mouseMovedTo(double y);
 
     ProjectSource m_project;
-    results::WorldRect m_world; // −10 … 10 by 0 … 10 until a wall is drawn
     QLabel* m_label = nullptr;
     QPushButton* m_button = nullptr;
     QWidget* m_canvas = nullptr;

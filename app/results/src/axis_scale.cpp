@@ -308,7 +308,7 @@ bool isRoundStep(double step) {
 }
 
 AxisScale scaleAxis(double lo, double hi, double pixels, const TextMeasure& measure, LabelFlow flow,
-                    AxisEnds ends, int minLabels) {
+                    AxisEnds ends, int minLabels, double lineSpacing) {
     if (!(pixels >= 1.0) || !measure.width || !(measure.lineHeight > 0.0)) return {};
     if (!std::isfinite(lo) || !std::isfinite(hi)) lo = -1.0, hi = 1.0;
     if (lo > hi) std::swap(lo, hi);
@@ -323,7 +323,8 @@ AxisScale scaleAxis(double lo, double hi, double pixels, const TextMeasure& meas
     }
     Axis a{lo, hi, pixels, ends == AxisEnds::Loose ? Ends::Loose : Ends::Exact, flow, std::max(2, minLabels),
            0.0};
-    const double spacing = measure.lineHeight * (flow == LabelFlow::SideBySide ? 6.0 : 3.5);
+    const double lines = lineSpacing > 0.0 ? lineSpacing : flow == LabelFlow::SideBySide ? 6.0 : 3.5;
+    const double spacing = measure.lineHeight * lines;
     a.target = std::clamp(pixels / spacing, double(a.minLabels), 30.0);
 
     // Full-size type first; a loose axis too short for labels at its ends

@@ -1,10 +1,11 @@
-// The soil-wall profile: what is drawn where (the plain layout, checked as
-// primitives in device pixels, no window), the "Side View" window opened from
-// the main window with its depth read-out, printing a landscape page to a PDF
-// file, and pictures of three example walls.
+// The soil-wall profile ("Side View"): what is drawn where (the plain layout,
+// checked as primitives in device pixels, no window), the "Side View" window
+// opened from the main window with its depth read-out, printing one landscape
+// page with a title block to a PDF file, and pictures of example walls.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -24,6 +25,7 @@
 #include "kelda/results/profile_geometry.h"
 #include "main_form_fixture.h"
 #include "mainwindow/main_form.h"
+#include "profile/profile_renderer.h"
 #include "profile/side_view.h"
 #include "screenshot.h"
 #include "scripted_prompter.h"
@@ -37,55 +39,87 @@ using kelda::profile::TDlgSideView;
 using kelda::results::ProfileFrame;
 using kelda::results::ProfileInput;
 using kelda::results::ProfilePrimitive;
-using kelda::results::WorldRect;
+using kelda::results::ProfileScene;
+using kelda::results::ProfileSupport;
 using Role = ProfilePrimitive::Role;
-
-using Setup = std::function<void(TProgramData&)>;
-Q_DECLARE_METATYPE(Setup)
-Q_DECLARE_METATYPE(WorldRect)
-Q_DECLARE_METATYPE(Role)
 
 namespace {
 
-// Sets a layer's type and the values at its bottom (the second row of its
-// parameter table): unit weight and the type's second and third columns.
+// Sets a layer's type, bottom and the values at its top and bottom: unit
+// weight and the type's second and third columns.
 void setLayer(TProgramData& p, int row, int type, double bottom, double gamma, double second,
               double third = 0.0) {
     auto& soil = p.Tables().newSoil;
     soil.setInteger(0, row, type);
     soil.setFloat(1, row, bottom);
     kelda::data::GridTable* parameters = soil.asTable(2, row);
-    parameters->setFloat(0, 1, gamma);
-    parameters->setFloat(1, 1, second);
-    if (third != 0.0 && parameters->columnCount() > 2) parameters->setFloat(2, 1, third);
+    for (int r = 0; r < 2; ++r) {
+        parameters->setFloat(0, r, gamma);
+        parameters->setFloat(1, r, second);
+        if (third != 0.0 && parameters->columnCount() > 2) parameters->setFloat(2, r, third);
+    }
 }
 
-// A cantilever in English units: 60 increments of 6 in (L = 360 in, t0 = 36),
-// a 15 ft (180 in) excavation, sand to 10 ft over soft clay to 40 ft, p-y
-// curves generated.
-void englishCantilever(TProgramData& p) {
+// A tied-back wall in English units: 60 increments of 6 in (30 ft), a 15 ft
+// excavation, sand to 10 ft over soft clay to 40 ft, water 10 ft down behind
+// the wall and at the excavation level in front; an anchor at 5 ft whose
+// prestress (a concentrated load of 10 000 lbs lateral and 2 679 lbs axial)
+// gives its angle of 15 degrees; a spring at 20 ft and a fixed tip.
+void englishTiedBack(TProgramData& p) {
+    p.Units = 1;
+    p.Title = "Tied-back wall W-3";
     p.Increments = 60;
     p.IncrementLength = 6.0;
     p.FreeHeight = 180.0;
-    p.ActiveWidth = 12.0;
-    p.PYWidth = 12.0;
+    p.ActiveWidth = 24.0;
+    p.PYWidth = 18.0;
+    p.WaterDepthBackfill = 120.0;
+    p.WaterDepthExcavation = 180.0;
     p.GeneratePY = true;
+    p.Tables().pileSect.setRowCount(1);
     p.Tables().newSoil.setRowCount(2);
     setLayer(p, 0, 4, 10.0, 120.0, 32.0);
     setLayer(p, 1, 1, 40.0, 110.0, 500.0);
+    p.UseSprings = true;
+    auto& springs = p.Tables().soilStrength;
+    springs.setRowCount(2);
+    springs.setInteger(1, 0, 10);
+    springs.setInteger(2, 0, 10);
+    springs.setInteger(1, 1, 40);
+    springs.setInteger(2, 1, 40);
+    p.UseConcentratedLoads = true;
+    auto& loads = p.Tables().boundCond;
+    loads.setRowCount(1);
+    loads.setInteger(1, 0, 10);
+    loads.setInteger(2, 0, 10);
+    loads.setFloat(3, 0, 10000.0);
+    loads.setFloat(5, 0, 10000.0 * std::tan(15.0 * M_PI / 180.0));
+    p.UseRestraints = true;
+    p.Tables().soillayer.setRowCount(1);
+    p.Tables().soillayer.setInteger(0, 0, 1);
+    p.Tables().soillayer.setInteger(1, 0, 60);
 }
 
-std::vector<ProfilePrimitive> withRole(const std::vector<ProfilePrimitive>& all, Role role) {
+std::vector<ProfilePrimitive> withRole(const ProfileScene& scene, Role role) {
     std::vector<ProfilePrimitive> found;
-    for (const auto& p : all)
+    for (const auto& p : scene.items)
         if (p.role == role) found.push_back(p);
     return found;
 }
 
-const double kNone = -1.0; // no depth to check
+QStringList textsOf(const ProfileScene& scene, Role role) {
+    QStringList texts;
+    for (const auto& p : withRole(scene, role)) texts << QString::fromStdString(p.text);
+    return texts;
+}
 
-QString copyExample(const QTemporaryDir& dir, const QString& name) {
-    return kelda::app::testing::CopyExample(dir, name);
+// The frame of a window's drawing area, in the program's font.
+ProfileFrame screenFrame(double width, double height) {
+    static QImage device(10, 10, QImage::Format_RGB32);
+    device.setDotsPerMeterX(3780); // 96 per inch
+    device.setDotsPerMeterY(3780);
+    return kelda::profile::makeFrame(kelda::results::ProfileSurface::Screen, QRectF(0, 0, width, height),
+                                     QApplication::font(), &device, 96);
 }
 
 QMdiSubWindow* profileWindow(TMainForm& form) {
@@ -102,9 +136,9 @@ int profileWindowCount(TMainForm& form) {
 }
 
 // A print dialog answered with a PDF file as the printer.
-TDlgSideView::PrintDialogRunner printToFile(const QString& path, bool* asked = nullptr) {
-    return [path, asked](QDialog&, QPrinter& printer) {
-        if (asked != nullptr) *asked = true;
+TDlgSideView::PrintDialogRunner printToFile(const QString& path, QString* offered = nullptr) {
+    return [path, offered](QDialog&, QPrinter& printer) {
+        if (offered != nullptr) *offered = printer.outputFileName();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         return int(QDialog::Accepted);
@@ -129,228 +163,136 @@ private slots:
         m_dir.reset();
     }
 
-    // ---- the world rectangle on activation
-
-    void world_data() {
-        QTest::addColumn<Setup>("setup");
-        QTest::addColumn<WorldRect>("expected");
-        // a = H / 40 = 4.5 in; the wall runs from t0 = 36 to 396 in.
-        QTest::newRow("English cantilever")
-            << Setup(englishCantilever) << WorldRect{-4.725, 4.725, 0.0, 415.8};
-        QTest::newRow("no stiffness rows keeps -10..10 x 0..10") << Setup([](TProgramData& p) {
-            englishCantilever(p);
-            p.Tables().pileSect.setRowCount(0);
-        }) << WorldRect{-10.0, 10.0, 0.0, 10.0};
-        QTest::newRow("no free height: L / 40 wide") << Setup([](TProgramData& p) {
-            englishCantilever(p);
-            p.FreeHeight = 0.0;
-        }) << WorldRect{-9.45, 9.45, 0.0, 415.8};
-        QTest::newRow("no increments: nothing to draw")
-            << Setup([](TProgramData&) {}) << WorldRect{-0.0, 0.0, 0.0, 0.0};
-    }
-    void world() {
-        QFETCH(Setup, setup);
-        QFETCH(WorldRect, expected);
+    // The project as the drawing reads it: depths in feet, layers with their
+    // parameters and units, the anchor's angle from its prestress, supports
+    // by kind.
+    void inputFromTheProject() {
         TProgramData project;
-        setup(project);
-        const WorldRect got =
-            kelda::results::activatedWorld(kelda::results::profileInput(project), WorldRect{});
-        QVERIFY2(std::abs(got.xMin - expected.xMin) < 1e-9 && std::abs(got.xMax - expected.xMax) < 1e-9 &&
-                     std::abs(got.yMin - expected.yMin) < 1e-9 && std::abs(got.yMax - expected.yMax) < 1e-9,
-                 qPrintable(
-                     QStringLiteral("%1 %2 %3 %4").arg(got.xMin).arg(got.xMax).arg(got.yMin).arg(got.yMax)));
-        QCOMPARE(got.isEmpty(), expected.isEmpty());
+        englishTiedBack(project);
+        const ProfileInput in = kelda::results::profileInput(project);
+        QCOMPARE(in.wallLength, 30.0);
+        QCOMPARE(in.freeHeight, 15.0);
+        QCOMPARE(in.waterRetained, 10.0);
+        QCOMPARE(in.depthUnit(), std::string("ft"));
+        QCOMPARE(in.layers.size(), std::size_t(2));
+        QCOMPARE(in.layers[1].top, 10.0);
+        QCOMPARE(QString::fromStdString(in.layers[0].parameters),
+                 QStringLiteral("\u03b3 = 120 lbs/ft\u00b3, \u03c6 = 32\u00b0"));
+        QCOMPARE(QString::fromStdString(in.layers[1].parameters),
+                 QStringLiteral("\u03b3 = 110 lbs/ft\u00b3, c = 500 lbs/ft\u00b2"));
+        QCOMPARE(in.supports.size(), std::size_t(3));
+        QCOMPARE(in.supports[0].kind, ProfileSupport::Kind::Restraint);
+        QCOMPARE(in.supports[1].kind, ProfileSupport::Kind::Anchor); // above the excavation level
+        QVERIFY(std::abs(in.supports[1].angle - 15.0) < 1e-9);
+        QCOMPARE(in.supports[2].kind, ProfileSupport::Kind::Spring); // below it
+        QCOMPARE(in.supports[2].depth, 20.0);
+        // A value that changes with depth is given at the top and the bottom.
+        QCOMPARE(QString::fromStdString(kelda::results::soilParameterLine(1, {18, 40, 0}, {19, 60, 0}, 2)),
+                 QStringLiteral("\u03b3 = 18\u201319 kN/m\u00b3, c = 40\u201360 kN/m\u00b2"));
+        // Without soil there are no layers and no water tables to draw.
+        project.GeneratePY = false;
+        QVERIFY(!kelda::results::profileInput(project).hasWater);
+        QVERIFY(kelda::results::profileInput(project).layers.empty());
     }
 
-    // The view keeps lengths in proportion: a wide client widens x, a tall
-    // one deepens y; nothing maps through an empty world or client.
-    void view_data() {
-        QTest::addColumn<WorldRect>("world");
-        QTest::addColumn<QSizeF>("client");
-        QTest::addColumn<WorldRect>("expected");
-        const WorldRect wall{-5.0, 5.0, 0.0, 100.0};
-        QTest::newRow("wide") << wall << QSizeF(400, 200) << WorldRect{-100.0, 100.0, 0.0, 100.0};
-        QTest::newRow("tall") << wall << QSizeF(10, 200) << WorldRect{-5.0, 5.0, 0.0, 200.0};
-        QTest::newRow("empty client") << wall << QSizeF(0, 200) << WorldRect{0.0, 0.0, 0.0, 0.0};
-        QTest::newRow("empty world") << WorldRect{0.0, 0.0, 0.0, 10.0} << QSizeF(400, 200)
-                                     << WorldRect{0.0, 0.0, 0.0, 0.0};
-    }
-    void view() {
-        QFETCH(WorldRect, world);
-        QFETCH(QSizeF, client);
-        QFETCH(WorldRect, expected);
-        QCOMPARE(kelda::results::viewRect(world, client.width(), client.height()), expected);
-    }
-
-    // ---- what is drawn where: primitives of one role, their count and the
-    // depth of the first (device y == the mapping of depth + t0)
-
-    void drawing_data() {
-        QTest::addColumn<Setup>("setup");
-        QTest::addColumn<Role>("role");
-        QTest::addColumn<int>("count");
-        QTest::addColumn<double>("depth");
-        const auto cantilever = [](std::function<void(TProgramData&)> more) {
-            return Setup([more](TProgramData& p) {
-                englishCantilever(p);
-                more(p);
-            });
-        };
-        const auto level = cantilever([](TProgramData& p) { p.BackfillSlope = 0.0; });
-        const auto sloped = cantilever([](TProgramData& p) { p.BackfillSlope = 20.0; });
-        QTest::newRow("beta 0: five strokes on the ground") << level << Role::GroundStroke << 5 << 0.0;
-        QTest::newRow("beta 0: no slope") << level << Role::BackfillSlope << 0 << kNone;
-        QTest::newRow("beta 20: the slope") << sloped << Role::BackfillSlope << 1 << 0.0;
-        QTest::newRow("beta 20: no strokes") << sloped << Role::GroundStroke << 0 << kNone;
-        QTest::newRow("beta -10: the slope") << cantilever([](TProgramData& p) { p.BackfillSlope = -10.0; })
-                                             << Role::BackfillSlope << 1 << 0.0;
-        QTest::newRow("English: 10 ft layer bottom at 120 + t0")
-            << level << Role::LayerBoundary << 2 << 120.0;
-        QTest::newRow("SI: 3 m layer bottom at 3 + t0") << Setup([](TProgramData& p) {
-            p.SetUnits(2);
-            p.Increments = 40;
-            p.IncrementLength = 0.25;
-            p.FreeHeight = 4.0;
-            p.Tables().newSoil.setRowCount(1);
-            setLayer(p, 0, 4, 3.0, 19.0, 34.0);
-        }) << Role::LayerBoundary << 1 << 3.0;
-        QTest::newRow("layer names") << level << Role::LayerName << 2 << kNone;
-        const auto userPressure = cantilever([](TProgramData& p) {
-            p.GeneratePY = false;
-            p.UserPressure = true;
-            p.EarthPressureChoice = 1;
-            p.UseExternalPY = true;
-            p.Tables().pyCurves2.setRowCount(2);
-            p.Tables().pyCurves2.setInteger(0, 0, 40); // 240 in
-            p.Tables().pyCurves2.setInteger(0, 1, 50);
-        });
-        QTest::newRow("user pressure, external curves: no layers")
-            << userPressure << Role::LayerBoundary << 0 << kNone;
-        QTest::newRow("user pressure, external curves: no names")
-            << userPressure << Role::LayerName << 0 << kNone;
-        QTest::newRow("user pressure, external curves: no ground strokes")
-            << userPressure << Role::GroundStroke << 0 << kNone;
-        QTest::newRow("user pressure, external curves: the wall") << userPressure << Role::Wall << 1 << kNone;
-        QTest::newRow("user pressure, external curves: the excavation")
-            << userPressure << Role::ExcavationLevel << 1 << 180.0;
-        QTest::newRow("external curves: four strokes per node")
-            << userPressure << Role::PYCurve << 8 << 240.0;
-        QTest::newRow("external curves off: no symbols")
-            << cantilever([](TProgramData& p) { p.Tables().pyCurves2.setRowCount(2); }) << Role::PYCurve << 0
-            << kNone;
-        const auto springs = cantilever([](TProgramData& p) {
-            p.UseSprings = true;
-            p.Tables().soilStrength.setRowCount(3);
-            p.Tables().soilStrength.setInteger(1, 0, 40); // 240 in, below the excavation
-            p.Tables().soilStrength.setInteger(1, 1, 10); // 60 in
-            p.Tables().soilStrength.setInteger(1, 2, 30); // 180 in, at the excavation level
-        });
-        QTest::newRow("only the spring above the excavation") << springs << Role::Spring << 1 << 60.0;
-        QTest::newRow("restraint: an arrowhead") << cantilever([](TProgramData& p) {
-            p.UseRestraints = true;
-            p.Tables().soillayer.setInteger(1, 0, 5); // 30 in
-        }) << Role::Restraint << 3 << 30.0;
-        QTest::newRow("restraints off: none")
-            << cantilever([](TProgramData& p) { p.Tables().soillayer.setInteger(1, 0, 5); })
-            << Role::Restraint << 0 << kNone;
-        QTest::newRow("top view: five units") << level << Role::TopView << 5 << kNone;
-        QTest::newRow("no Wa: no top view")
-            << cantilever([](TProgramData& p) { p.ActiveWidth = 0.0; }) << Role::TopView << 0 << kNone;
-        QTest::newRow("no stiffness rows: the default world still draws the wall")
-            << cantilever([](TProgramData& p) { p.Tables().pileSect.setRowCount(0); }) << Role::Wall << 1
-            << kNone;
-        QTest::newRow("no increments: nothing at all")
-            << Setup([](TProgramData&) {}) << Role::Wall << 0 << kNone;
-    }
-    void drawing() {
-        QFETCH(Setup, setup);
-        QFETCH(Role, role);
-        QFETCH(int, count);
-        QFETCH(double, depth);
+    // The section: true scale, the depth scale from the top of the wall to
+    // the first label at or below its tip, the free height and embedment
+    // dimensioned, the water tables marked with their depths, the anchor in
+    // the retained soil, the spring and the restraint in front of the wall,
+    // and the top view beside the section, never over it.
+    void sectionAsAReportShowsIt() {
         TProgramData project;
-        setup(project);
-        const ProfileInput input = kelda::results::profileInput(project);
-        const ProfileFrame frame =
-            ProfileFrame::screen(kelda::results::activatedWorld(input, WorldRect{}), 800, 600, 14);
-        const auto found = withRole(kelda::results::profileDrawing(input, frame), role);
-        QCOMPARE(int(found.size()), count);
-        if (depth != kNone)
-            QCOMPARE(found.front().points.front().y, double(frame.toY(depth + input.depthOffset())));
+        englishTiedBack(project);
+        const ProfileInput in = kelda::results::profileInput(project);
+        const ProfileScene scene = kelda::results::profileScene(in, screenFrame(900, 640));
+        QVERIFY(scene.drawable);
+        // True scale: the wall's height is its length at the drawing's scale.
+        const auto wall = withRole(scene, Role::Wall);
+        QCOMPARE(wall.size(), std::size_t(1));
+        QVERIFY(std::abs((wall[0].points[2].y - wall[0].points[0].y) - 30.0 * scene.pixelsPerUnit) < 0.5);
+        QCOMPARE(textsOf(scene, Role::DepthLabel).first().toDouble(), 0.0);
+        QCOMPARE(textsOf(scene, Role::DepthLabel).last().toDouble(), 30.0);
+        QCOMPARE(textsOf(scene, Role::DepthTitle), QStringList{QStringLiteral("Depth (ft)")});
+        QCOMPARE(textsOf(scene, Role::DimensionLabel),
+                 (QStringList{QStringLiteral("H = 15 ft"), QStringLiteral("D = 15 ft")}));
+        QCOMPARE(textsOf(scene, Role::WaterLabel),
+                 (QStringList{QStringLiteral("10 ft"), QStringLiteral("15 ft")}));
+        QCOMPARE(withRole(scene, Role::WaterMark).size(), std::size_t(2));
+        QCOMPARE(textsOf(scene, Role::LayerName),
+                 (QStringList{QStringLiteral("Sand"), QStringLiteral("Soft clay")}));
+        QVERIFY(textsOf(scene, Role::SupportLabel).contains(QStringLiteral("Anchor, 15\u00b0")));
+        // The anchor goes into the retained soil (left of the wall) and down
+        // at its angle; the spring and the restraint stand in front of it.
+        const double wallX = scene.originX;
+        const auto anchor = withRole(scene, Role::Anchor);
+        QVERIFY(!anchor.empty());
+        const auto& tendon = anchor[1].points; // the bonded length
+        QVERIFY(tendon[1].x < wallX - 20);
+        const double slope = (tendon[1].y - tendon[0].y) / (tendon[0].x - tendon[1].x);
+        QVERIFY2(std::abs(slope - std::tan(15.0 * M_PI / 180.0)) < 0.02, qPrintable(QString::number(slope)));
+        for (const auto& p : withRole(scene, Role::Spring))
+            for (const auto& point : p.points) QVERIFY(point.x >= wallX);
+        for (const auto& p : withRole(scene, Role::Restraint))
+            for (const auto& point : p.points) QVERIFY(point.x >= wallX);
+        QVERIFY(std::abs(withRole(scene, Role::Spring)[0].points[0].y - scene.deviceY(20.0)) < 1.0);
+        // Beside, never over: the top view lies right of everything else.
+        double sectionRight = 0;
+        for (const auto& p : scene.items)
+            if (p.role != Role::TopView && p.role != Role::TopViewLabel &&
+                p.kind != ProfilePrimitive::Kind::Text)
+                for (const auto& point : p.points) sectionRight = std::max(sectionRight, point.x);
+        for (const auto& p : withRole(scene, Role::TopView))
+            for (const auto& point : p.points) QVERIFY(point.x - p.radius > sectionRight);
+        QCOMPARE(withRole(scene, Role::TopView).size() >= 5, true);
+        // The depth under the mouse reads back through the same mapping.
+        QCOMPARE(scene.depthAt(scene.deviceY(12.5)), 12.5);
     }
 
-    // The ends of the lines: a layer bottom above the excavation stays in the
-    // retained soil, one below runs under both sides; the slope rises to the
-    // upper left at its true angle.
-    void lineEnds() {
+    void nothingToDrawWithoutAWall() {
+        TProgramData project; // no increments
+        QVERIFY(!kelda::results::profileScene(kelda::results::profileInput(project), screenFrame(900, 600))
+                     .drawable);
+        QVERIFY(kelda::results::profileScene(kelda::results::profileInput(project), screenFrame(900, 600))
+                    .items.empty());
+    }
+
+    // On a page: a title block with the project's title, file, units, date
+    // and page, and the drawing at a standard scale.
+    void pageWithTitleBlockAtAStandardScale() {
         TProgramData project;
-        englishCantilever(project);
-        setLayer(project, 0, 4, 10.0, 120.0, 32.0); // 120 in, above the 180 in excavation
-        project.BackfillSlope = 20.0;
-        const ProfileInput input = kelda::results::profileInput(project);
-        const ProfileFrame frame =
-            ProfileFrame::screen(kelda::results::activatedWorld(input, {}), 800, 600, 14);
-        const auto all = kelda::results::profileDrawing(input, frame);
-        const auto bounds = withRole(all, Role::LayerBoundary);
-        QCOMPARE(bounds.at(0).points.at(1).x, 400.0);
-        QCOMPARE(bounds.at(1).points.at(1).x, 800.0);
-        // The slope: from the wall's top to the upper left at its angle, over
-        // a quarter of the width, or shorter where it would leave the drawing
-        // (the ground lies 52 pixels below the top here).
-        const double ground = frame.toY(input.depthOffset());
-        for (const double beta : {5.0, 20.0}) {
-            project.BackfillSlope = beta;
-            const auto in = kelda::results::profileInput(project);
-            const auto slope = withRole(kelda::results::profileDrawing(in, frame), Role::BackfillSlope).at(0);
-            const double tangent = std::tan(beta * M_PI / 180);
-            QCOMPARE(slope.points.at(0), (kelda::results::ProfilePoint{400.0, ground}));
-            const auto end = slope.points.at(1);
-            if (200 * tangent < ground)
-                QCOMPARE(end, (kelda::results::ProfilePoint{200.0, ground - std::round(200 * tangent)}));
-            QVERIFY(end.x >= 200.0 && end.y >= 0.0);
-            QVERIFY(std::abs((ground - end.y) / (400.0 - end.x) - tangent) < 0.01);
-        }
-        // The wall: a black bar 2 a = 9 in wide, from t0 to L + t0.
-        const auto wall = withRole(all, Role::Wall).at(0);
-        QCOMPARE(wall.points.at(0).y, double(frame.toY(36.0)));
-        QCOMPARE(wall.points.at(2).y, double(frame.toY(396.0)));
-        QCOMPARE(wall.points.at(1).x - wall.points.at(0).x, double(frame.toX(4.5) - frame.toX(-4.5)));
+        englishTiedBack(project);
+        project.FileName = "/walls/W-3.kl4d";
+        const ProfileInput in = kelda::results::profileInput(project);
+        QImage device(10, 10, QImage::Format_RGB32);
+        device.setDotsPerMeterX(11811); // 300 per inch
+        device.setDotsPerMeterY(11811);
+        QFont font = QApplication::font();
+        font.setPointSizeF(10);
+        ProfileFrame frame = kelda::profile::makeFrame(kelda::results::ProfileSurface::Page,
+                                                       QRectF(0, 0, 10.5 * 300, 8 * 300), font, &device, 300);
+        frame.date = "2024-05-01";
+        const ProfileScene scene = kelda::results::profileScene(in, frame);
+        QVERIFY(scene.drawable);
+        const QStringList block = textsOf(scene, Role::TitleBlockText);
+        QVERIFY2(block.contains(QStringLiteral("Tied-back wall W-3")), qPrintable(block.join('|')));
+        QVERIFY(block.contains(QStringLiteral("File: /walls/W-3.kl4d")));
+        QVERIFY(block.contains(QStringLiteral("Units: English (lbs, in; depths in ft)")));
+        QVERIFY(block.contains(QStringLiteral("Date: 2024-05-01")));
+        QVERIFY(block.contains(QStringLiteral("Page 1 of 1")));
+        // 30 ft of wall on a landscape letter page below its title block:
+        // 1 in = 8 ft, exactly (1 in = 5 ft would not fit).
+        QCOMPARE(QString::fromStdString(scene.scaleText), QStringLiteral("Scale 1 in = 8 ft"));
+        QVERIFY(block.contains(QStringLiteral("Scale 1 in = 8 ft")));
+        QCOMPARE(scene.pixelsPerUnit, 300.0 / 8.0);
+        std::string name;
+        QCOMPARE(kelda::results::standardScale(1.0, 0.03, 2, name), 39.370078740157481 / 2000.0);
+        QCOMPARE(QString::fromStdString(name), QStringLiteral("Scale 1:2000"));
     }
-
-    void layerTexts_data() {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("parameters");
-        QTest::newRow("soft clay") << 1 << "Soft clay"
-                                   << "c= 500; gamma= 110";
-        QTest::newRow("stiff clay, free water") << 2 << "Stiff clay w/free water"
-                                                << "c= 500; gamma= 110";
-        QTest::newRow("stiff clay, no free water") << 3 << "Stiff clay w/o free water"
-                                                   << "c= 500; gamma= 110";
-        QTest::newRow("sand") << 4 << "Sand" << QString::fromUtf8("\u00f8= 500; gamma= 110");
-        QTest::newRow("silt") << 5 << "Silt" << QString::fromUtf8("\u00f8= 500; c= 0.25; gamma= 110");
-        QTest::newRow("rock") << 6 << "Rock"
-                              << "compressive strength= 500; gamma= 110";
-        QTest::newRow("weak rock") << 7 << "Weak Rock"
-                                   << "compressive strength= 500; gamma= 110";
-    }
-    void layerTexts() {
-        QFETCH(int, type);
-        QFETCH(QString, name);
-        QFETCH(QString, parameters);
-        TProgramData project;
-        englishCantilever(project);
-        project.Tables().newSoil.setRowCount(1);
-        setLayer(project, 0, type, 10.0, 110.0, 500.0, 0.25);
-        const ProfileInput input = kelda::results::profileInput(project);
-        QCOMPARE(QString::fromStdString(input.layers.at(0).name), name);
-        QCOMPARE(QString::fromStdString(input.layers.at(0).parameters), parameters);
-    }
-
-    // ---- the window
 
     void openedFromTheMainWindowOnce() {
         TMainForm form;
-        form.startUp(copyExample(*m_dir, QStringLiteral("cantilever-sand-over-clay.kl4d")));
+        form.startUp(
+            kelda::app::testing::CopyExample(*m_dir, QStringLiteral("cantilever-sand-over-clay.kl4d")));
         form.execute(CommandId::ViewWallGeometry);
         QMdiSubWindow* sub = profileWindow(form);
         QVERIFY(sub != nullptr);
@@ -361,22 +303,14 @@ private slots:
         form.execute(CommandId::ToolViewProfile);
         QCOMPARE(profileWindowCount(form), 1);
         QCOMPARE(form.mdiArea()->activeSubWindow(), sub);
-        // The world of the example: 60 x 6 in, H = 180 in.
-        QCOMPARE(view->world().yMax, 396.0 * 1.05);
-        // Activated again, it takes the wall as it now stands: 30 increments.
+        // It reads the project as it now stands: 30 increments of 6 in.
         form.project().Increments = 30;
-        form.mdiArea()->setActiveSubWindow(nullptr);
-        form.mdiArea()->setActiveSubWindow(sub);
-        QCOMPARE(view->world().yMax, 198.0 * 1.05);
-
-        // Closed, it is made anew by the next command.
+        QCOMPARE(view->input().wallLength, 15.0);
         sub->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(profileWindowCount(form), 0);
         form.execute(CommandId::ViewWallGeometry);
         QCOMPARE(profileWindowCount(form), 1);
-
-        // File New replaces the project: the open view goes with the others.
         m_prompter->confirmAnswers = {kelda::app::Prompter::Answer::No};
         form.execute(CommandId::FileNew);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -387,22 +321,17 @@ private slots:
     // says so and reads nothing.
     void depthReadout() {
         TProgramData project;
-        englishCantilever(project);
+        englishTiedBack(project);
         TDlgSideView view([&project]() -> const TProgramData& { return project; });
-        view.resize(700, 500);
+        view.resize(760, 560);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        const ProfileFrame frame = view.frame();
-        const int y = frame.toY(120.0 + 36.0);
-        QTest::mouseMove(view.canvas(), QPoint(100, y));
-        // Within a pixel of 120 in; on a scaled screen the synthetic mouse
-        // event goes through device pixels and may land a pixel further.
+        const ProfileScene scene = view.scene();
+        QTest::mouseMove(view.canvas(), QPoint(100, int(std::lround(scene.deviceY(10.0)))));
         const QString title = view.windowTitle();
         QVERIFY2(title.startsWith(QStringLiteral("  Depth: ")), qPrintable(title));
-        const double perPixel = frame.view.height() / frame.height;
-        QVERIFY2(std::abs(title.mid(9).toDouble() - 120.0) <= 2.0 * perPixel + 0.05, qPrintable(title));
-        QCOMPARE(QString::fromStdString(kelda::results::depthReadout(12.34)),
-                 QStringLiteral("  Depth: 12.3"));
+        QVERIFY2(std::abs(title.mid(9).toDouble() - 10.0) <= 2.0 / scene.pixelsPerUnit + 0.05,
+                 qPrintable(title));
         project.BackfillSlope = 20.0;
         view.activate();
         saveScreenshot(&view, QStringLiteral("profile_sloped_backfill"));
@@ -419,25 +348,30 @@ private slots:
         QCOMPARE(m_prompter->informations, QStringList{QString::fromLatin1(kelda::profile::kNoWallText)});
     }
 
-    // "Print": one landscape page titled "Soil-Pile Profile" in a PDF file;
-    // a cancelled dialog prints nothing; a file that cannot be written says so.
+    // "Print": one landscape page titled "Soil-Pile Profile" in a PDF file
+    // named after the project; a cancelled dialog prints nothing; a file that
+    // cannot be written says so.
     void printToPdf() {
         TMainForm form;
-        form.startUp(copyExample(*m_dir, QStringLiteral("anchored-tie-back.kl4d")));
+        const QString data =
+            kelda::app::testing::CopyExample(*m_dir, QStringLiteral("anchored-tie-back.kl4d"));
+        form.startUp(data);
         form.execute(CommandId::ViewWallGeometry);
         auto* view = qobject_cast<TDlgSideView*>(profileWindow(form)->widget());
 
         const QString pdf = m_dir->filePath(QStringLiteral("profile.pdf"));
-        view->setPrintDialogRunner(printToFile(pdf));
+        QString offered;
+        view->setPrintDialogRunner(printToFile(pdf, &offered));
         QTest::mouseClick(view->printButton(), Qt::LeftButton);
+        QCOMPARE(offered, m_dir->filePath(QStringLiteral("anchored-tie-back-side-view.pdf")));
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith("%PDF"));
         // The job title is the document's title, in UTF-16 as PDF keeps it.
-        const QString jobTitle = QStringLiteral("Soil-Pile Profile");
         QByteArray utf16;
-        for (QChar c : jobTitle) utf16 += QByteArray(1, char(0)) + char(c.unicode());
+        for (QChar c : QStringLiteral("Soil-Pile Profile"))
+            utf16 += QByteArray(1, char(0)) + char(c.unicode());
         QVERIFY(bytes.contains(utf16));
         QVERIFY(m_prompter->informations.isEmpty());
 
@@ -446,7 +380,7 @@ private slots:
             const QString stem = m_dir->filePath(QStringLiteral("page"));
             QCOMPARE(
                 QProcess::execute(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"),
-                                             QStringLiteral("60"), QStringLiteral("-singlefile"), pdf, stem}),
+                                             QStringLiteral("80"), QStringLiteral("-singlefile"), pdf, stem}),
                 0);
             const QImage page(stem + QStringLiteral(".png"));
             QVERIFY(page.width() > page.height()); // landscape
@@ -470,13 +404,14 @@ private slots:
                  QStringList{QStringLiteral("The profile could not be printed on %1.").arg(unwritable)});
     }
 
-    // ---- pictures of three examples, at the size a user would open them
+    // ---- pictures of example walls, at the size a user would open them
 
     void examplePictures_data() {
         QTest::addColumn<QString>("example");
         QTest::addColumn<int>("stage");
         QTest::newRow("cantilever") << "cantilever-sand-over-clay.kl4d" << 1;
         QTest::newRow("tie-back") << "anchored-tie-back.kl4d" << 1;
+        QTest::newRow("tied back, English") << "tied-back.kl4d" << 1;
         QTest::newRow("staged") << "three-stages.kl4d" << 2;
     }
     void examplePictures() {
@@ -484,7 +419,7 @@ private slots:
         QFETCH(int, stage);
         TMainForm form;
         form.resize(1100, 800);
-        form.startUp(copyExample(*m_dir, example));
+        form.startUp(kelda::app::testing::CopyExample(*m_dir, example));
         if (stage > 1) QVERIFY(form.project().ChangeStage(stage).ok);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -494,8 +429,7 @@ private slots:
         sub->resize(820, 620);
         QCoreApplication::processEvents();
         auto* view = qobject_cast<TDlgSideView*>(sub->widget());
-        QVERIFY(view->frame().isDrawable());
-        // Something besides the background was painted in the drawing area.
+        QVERIFY(view->scene().drawable);
         const QImage image = view->canvas()->grab().toImage();
         int ink = 0;
         for (int y = 0; y < image.height(); y += 2)

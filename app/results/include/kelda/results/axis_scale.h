@@ -61,8 +61,10 @@ struct AxisScale {
 // `minLabels` labelled ticks are placed whenever the axis has room for them
 // in any form; ranges that are not finite, or zero-width, are widened to a
 // usable one. `pixels` below 1 gives an invalid scale (nothing drawn).
+// `lineSpacing` is the spacing wanted between labels in lines of the font
+// (0: the graphs' own, six lines side by side and three and a half stacked).
 AxisScale scaleAxis(double lo, double hi, double pixels, const TextMeasure& measure, LabelFlow flow,
-                    AxisEnds ends, int minLabels = 3);
+                    AxisEnds ends, int minLabels = 3, double lineSpacing = 0.0);
 
 // A tick label: `mantissa` x 10^`exponent` written with `decimals` decimals,
 // a typographic minus, and digits grouped by three with a thin space when

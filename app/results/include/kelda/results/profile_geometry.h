@@ -1,24 +1,28 @@
-// The soil-wall profile: a sketch of the project's input, drawn before any
-// analysis — the wall as a black bar at true scale with its top 0.1 L below
-// the top of the drawing, the ground surface on the retained (left) side, the
-// excavation level on the right, the soil layers with their type and key
-// parameters, and symbols for the restraints, the external p-y curves and the
-// springs, with a top view of the wall units beside it.
+// The soil-wall profile ("Side View"): a drawing of the project's input fit
+// for a design report — the wall at true scale with a depth scale beside it,
+// the dimensions of its free height and embedment, the ground surface and the
+// excavation level, both water tables with their ▽ and depth, the soil layers
+// filled and named with their key parameters and units, anchors drawn into the
+// retained soil at their depth and angle, springs and restraints at their
+// depths, and the wall units seen from above in a strip of their own beside
+// the section. A printed page adds a title block and draws at a standard
+// scale (1:100, 1 in = 10 ft).
 //
 // Plain C++ so that what is drawn where can be checked without a display:
-// profileDrawing() turns the project's values and a frame (the device
-// rectangle and the mapping from the world of the drawing) into a list of
-// primitives in device pixels; the Qt renderer (app/profile/) only strokes
-// them, on the screen and on a printed page alike.
+// profileScene() turns the project's values and a frame (the device
+// rectangle, its resolution and the measured fonts) into primitives in device
+// pixels; the Qt renderer (app/profile/) only strokes them, on the screen and
+// on a page alike.
 //
-// World coordinates are lengths in the project's small length unit (inches
-// in English units, metres in SI); x is 0 at the wall's axis, y is depth plus
-// the offset t0 = 0.1 L and grows downward.
+// The section's world is in the depth unit of the project (feet in English
+// units, metres in SI, L in other units): x is 0 at the wall and grows toward
+// the excavation, y is the depth below the top of the wall.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
+
+#include "kelda/results/axis_scale.h"
 
 namespace kelda::data {
 class TProgramData;
@@ -32,145 +36,154 @@ struct ProfilePoint {
     bool operator==(const ProfilePoint&) const = default;
 };
 
-// A rectangle of the world. A rectangle without a positive, finite width and
-// height (a wall of no length, say) is empty: nothing is mapped through it.
-struct WorldRect {
-    double xMin = -10.0;
-    double xMax = 10.0;
-    double yMin = 0.0;
-    double yMax = 10.0;
-    double width() const { return xMax - xMin; }
-    double height() const { return yMax - yMin; }
-    bool isEmpty() const;
-    bool operator==(const WorldRect&) const = default;
-};
-
-// One soil layer as drawn: its bottom depth in the small length unit, and the
-// two lines written at its top.
+// One soil layer as drawn: from its top to its bottom (depth unit), its
+// name and its key parameters with their units.
 struct ProfileLayer {
     int soilType = 1; // 1 soft clay ... 7 weak rock
+    double top = 0.0;
     double bottom = 0.0;
     std::string name;
     std::string parameters;
 };
 
-// The project's values the drawing uses, in the small length unit.
+// A support of the wall at one depth.
+struct ProfileSupport {
+    enum class Kind { Anchor, Spring, Restraint, PYCurve };
+    Kind kind = Kind::Restraint;
+    double depth = 0.0;
+    // Anchors: the angle below the horizontal in degrees, when the data give
+    // it (a concentrated load at the anchor's node with an axial part);
+    // negative when unknown (drawn level).
+    double angle = -1.0;
+    // Restraints: 1 deflection given, 2 slope given, 3 both.
+    int restraintCase = 1;
+};
+
+// The project's values the drawing uses.
 struct ProfileInput {
     bool hasWallStiffness = false; // the wall stiffness table has rows
-    int increments = 0;
-    double incrementLength = 0.0;
-    double freeHeight = 0.0;    // H: depth of the excavation level
-    double backfillSlope = 0.0; // beta, degrees
-    double activeWidth = 0.0;   // Wa: centre-to-centre spacing of the wall units
-    double pyWidth = 0.0;       // Wp: width of one wall unit
-    bool drawLayers = false;    // earth pressure or p-y curves are generated from the soil
+    int units = 1;                 // 1 English, 2 SI, 3 other
+    double wallLength = 0.0;       // depth unit
+    double freeHeight = 0.0;       // H, depth unit: the excavation level
+    double backfillSlope = 0.0;    // beta, degrees
+    double activeWidth = 0.0;      // Wa: centre-to-centre spacing of the wall units, small length unit
+    double pyWidth = 0.0;          // Wp: width of one wall unit, small length unit
+    bool drawLayers = false;       // earth pressure or p-y curves are generated from the soil
+    bool hasWater = false;         // the water tables are part of the data
+    double waterRetained = 0.0;    // depth unit
+    double waterExcavation = 0.0;  // depth unit
     std::vector<ProfileLayer> layers;
-    // Node numbers of the symbols; empty while their option is off.
-    std::vector<int> restraintNodes;
-    std::vector<int> pyCurveNodes;
-    std::vector<int> springNodes;
+    std::vector<ProfileSupport> supports;
+    std::string title;
+    std::string fileName;
 
-    double wallLength() const { return increments * incrementLength; }
-    // t0: the wall's top stands this far below the top of the world.
-    double depthOffset() const { return 0.1 * wallLength(); }
+    bool drawable() const;
+    std::string depthUnit() const; // "ft", "m", "L"
+    std::string smallUnit() const; // "in", "m", "L"
 };
 
 // The values of the project as the profile shows them, read afresh for every
-// paint: layer bottoms from the table's large length unit (feet in English
-// units) to the small one; symbols only for the options that are on; the
-// layers only while earth pressure or p-y curves are generated from the soil
-// as the options now stand.
+// paint; symbols only for the options that are on; layers and water tables
+// only while earth pressure or p-y curves are generated from the soil as the
+// options now stand.
 ProfileInput profileInput(const data::TProgramData& project);
 
-// The soil type's name and the parameter line shown under it: unit weight
-// gamma, and the second parameter (cohesion, friction angle or compressive
-// strength; for silt the friction angle, then the cohesion `third`).
+// The soil type's name, and the parameter line of a layer: unit weight and
+// the type's strength (cohesion, friction angle, or compressive strength),
+// with units ("γ = 19 kN/m³, φ = 34°"); a value that changes from top to
+// bottom is given as both ("c = 500–800 lb/ft²").
 std::string soilName(int soilType);
-std::string soilParameterLine(int soilType, double unitWeight, double second, double third);
-
-// The wall's outline, corners in drawing order: (−a, t0), (a, t0), (a, L + t0),
-// (−a, L + t0), with the half-width a = H / 40 (a wall with no free height
-// is drawn L / 40 wide so that it is still seen).
-std::array<ProfilePoint, 4> wallOutline(const ProfileInput& input);
-
-// The world when the window is activated: the outline and the origin with 5 %
-// to spare. Without wall stiffness rows, or for a wall that cannot be drawn,
-// `current` stays (a new window starts at −10 … 10 by 0 … 10).
-WorldRect activatedWorld(const ProfileInput& input, const WorldRect& current);
-
-// The view: the world widened to the client's aspect ratio, so that lengths
-// keep their proportions. An empty world or client gives an empty view.
-WorldRect viewRect(const WorldRect& world, double clientWidth, double clientHeight);
+struct SoilValues {
+    double unitWeight = 0.0, second = 0.0, third = 0.0;
+};
+std::string soilParameterLine(int soilType, const SoilValues& top, const SoilValues& bottom, int units);
 
 enum class ProfileSurface { Screen, Page };
 
-// Where a drawing goes: the device rectangle (a window's client area, or a
-// page) with the view mapped onto it. On the screen the view fills the
-// client; on a page world x spans the page width and depth the band from 0.1
-// to 0.9 of the page height.
+// Where a drawing goes: a device rectangle (the window's drawing area, or a
+// page's printable area) with its resolution and fonts.
 struct ProfileFrame {
     ProfileSurface surface = ProfileSurface::Screen;
-    double width = 0.0;
-    double height = 0.0;
-    WorldRect view;
-    double textHeight = 13.0; // device pixels of one line of text
-    // Page: device pixels per pixel of a 600-dpi page, the resolution the
-    // page's pen widths and stroke offsets are given in; 1 on the screen.
-    double pageScale = 1.0;
-
-    static ProfileFrame screen(const WorldRect& world, double clientWidth, double clientHeight,
-                               double textHeight);
-    static ProfileFrame page(const WorldRect& view, double pageWidth, double pageHeight, double textHeight,
-                             double dotsPerInch);
-
-    bool isDrawable() const;
-    int toX(double worldX) const;
-    int toY(double worldY) const;
-    double worldY(double deviceY) const;
-    // The depth below the top of the wall at a device y (the title's read-out).
-    double depthAt(double deviceY, const ProfileInput& input) const;
-    // The x of the drawing's left edge, of the wall's axis and of its right
-    // edge, where the ground, excavation and layer lines run.
-    double leftX() const;
-    double wallX() const;
-    double rightX() const;
+    double left = 0.0, top = 0.0, width = 0.0, height = 0.0;
+    int ppi = 96;
+    TextMeasure normal, small, bold;
+    // Page only: the title block's date and the page's number.
+    std::string date;
+    int page = 1, pages = 1;
 };
 
 struct ProfilePrimitive {
-    enum class Kind { Line, Polygon, Circle, Text };
+    enum class Kind { Line, Polyline, Polygon, Circle, Text };
     enum class Role {
-        GroundSurface,
-        BackfillSlope,
-        GroundStroke,
+        SoilFill,
         LayerBoundary,
         LayerName,
         LayerParameters,
+        GroundSurface,
+        ExcavationSurface,
+        GroundHatch,
+        WaterTable,
+        WaterMark,
+        WaterLabel,
         Wall,
-        ExcavationLevel,
+        DepthScale,
+        DepthLabel,
+        DepthTitle,
+        Dimension,
+        DimensionLabel,
+        Anchor,
+        Spring,
         Restraint,
         PYCurve,
-        Spring,
+        SupportLabel,
+        SideLabel,
         TopView,
         TopViewLabel,
-        SideViewLabel,
+        TitleBlock,
+        TitleBlockText,
     };
-    enum class Align { Left, Centre };
+    enum class Align { Left, Centre, Right };
+    enum class FontRole { Normal, Small, Bold };
 
     Kind kind = Kind::Line;
     Role role = Role::GroundSurface;
-    // Line: its two ends; Polygon: the corners; Circle: the centre; Text: the
-    // top of the text, at its left end or its middle as `align` says.
+    // Line: its two ends; Polyline and Polygon: the corners; Circle: the
+    // centre; Text: the top of the text at its left end, middle or right end
+    // as `align` says.
     std::vector<ProfilePoint> points;
     double radius = 0.0;
-    double penWidth = 1.0; // device pixels
-    Align align = Align::Left;
+    double pen = 1.0; // device pixels; 0: no outline
+    unsigned colour = 0x000000;
+    bool dashed = false;
+    bool filled = false;
+    unsigned fill = 0xFFFFFF;
     std::string text;
+    Align align = Align::Left;
+    FontRole font = FontRole::Normal;
 };
 
-// The drawing, in painting order: soil layers (when drawn), the wall, the
-// ground and excavation lines, restraints, p-y curve and spring symbols, and
-// the top view. An undrawable frame gives nothing.
-std::vector<ProfilePrimitive> profileDrawing(const ProfileInput& input, const ProfileFrame& frame);
+// The drawing on a frame: its primitives in painting order, the mapping of
+// the section (for the mouse read-out) and, on a page, the scale stated in
+// the title block.
+struct ProfileScene {
+    bool drawable = false;
+    std::vector<ProfilePrimitive> items;
+    double originX = 0.0, originY = 0.0; // device position of the wall's top
+    double pixelsPerUnit = 1.0;          // device pixels per depth unit, both ways
+    std::string scaleText;               // "Scale 1:100", "1 in = 10 ft"; page only
+
+    // The depth below the top of the wall at a device y.
+    double depthAt(double deviceY) const;
+    double deviceY(double depth) const { return originY + depth * pixelsPerUnit; }
+    double deviceX(double x) const { return originX + x * pixelsPerUnit; }
+};
+
+ProfileScene profileScene(const ProfileInput& input, const ProfileFrame& frame);
+
+// The largest standard drawing scale at which `worldExtent` (depth units)
+// fits into `paperInches`: 1:n in SI (n from 1:10 on), "1 in = n ft" in
+// English units. Returns paper inches per depth unit and names the scale.
+double standardScale(double worldExtent, double paperInches, int units, std::string& name);
 
 // "  Depth: " and the depth with one decimal: the window title while the mouse
 // moves over the drawing.
